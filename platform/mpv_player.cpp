@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/hardware_decoding.h"
 #include "platform/hls_playlist.h"
 #include "platform/mpv_names.h"
 #include "platform/mpv_video_widget.h"
@@ -70,7 +71,6 @@ constexpr Option kLiveStreamOptions[] = {
     {"osc", "no"},
     {"idle", "yes"},
     {"keep-open", "no"},
-    {"hwdec", "auto-safe"},
     {"audio-client-name", "Vantelo"},
 };
 
@@ -88,6 +88,7 @@ std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QW
         return nullptr;
     for (const Option& option : kLiveStreamOptions)
         mpv_set_option_string(handle, option.name, option.value);
+    mpv_set_option_string(handle, "hwdec", ChooseHardwareDecoding().toUtf8().constData());
     mpv_set_option_string(handle, "vo", options.headless ? "null" : "libmpv");
     if (options.headless)
         mpv_set_option_string(handle, "ao", "null");
