@@ -6,13 +6,13 @@
 //       as the program makes them, the channel played right after the start.
 //       first-frame-ms: from the process start (VANTELO_BENCH_T0_NS, the
 //       CLOCK_MONOTONIC time at which the caller started the process; else the
-//       start time the kernel keeps) to the first picture drawn after the player
-//       said Playing. windows-ms: to the moment the windows stood and the
+//       start time the kernel keeps) to the first picture on the screen: the
+//       swap of the paint that drew it (see Watch). windows-ms: to the moment the windows stood and the
 //       channel was chosen; playing-ms: to Playing.
 //   vantelo_bench_player zap SETTLE_MS CODE0 CODE1 ...
 //       CODE0 plays; SETTLE_MS after its first picture CODE1 is chosen, and so
-//       on. zap-ms: from the choice to the first picture of the new channel
-//       drawn after Playing (zap-playing-ms: to Playing; zap-chosen-ns: the
+//       on. zap-ms: from the choice to the first picture of the new channel on
+//       the screen (zap-playing-ms: to Playing; zap-chosen-ns: the
 //       moment of the choice on the monotonic clock).
 //   vantelo_bench_player zap-headless SETTLE_MS CODE0 CODE1 ...
 //       the same with the player headless (no picture, no sound) on the
@@ -48,13 +48,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/main_window.h"
 #include "platform/mpv_player.h"
+#include "platform/mpv_video_surface.h"
+#include "platform/mpv_video_widget.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 
@@ -131,14 +132,25 @@ void Print(const char* key, double value, const QString& note = {})
     std::fflush(stdout);
 }
 
+// Longer than a paint of the picture takes, shorter than the pause after the
+// last swap of the old channel (a channel change waits on the network).
+constexpr std::int64_t kPaintToPlayingNs = 30'000'000;
+
 // What the player and its picture did since the last Reset(), with times.
 class Watch : public QObject {
 public:
-    Watch(MpvPlayer& player, QOpenGLWidget* picture)
+    Watch(MpvPlayer& player, MpvVideoSurface* picture)
     {
         connect(&player, &MpvPlayer::statusChanged, this, [this](const StreamStatus& status) {
-            if (status.state == StreamState::Playing && !playingNs)
+            if (status.state == StreamState::Playing && !playingNs) {
                 playingNs = MonotonicNs();
+                // The engine says Playing once a paint has taken the first
+                // picture, and that paint ends with its swap: the last swap,
+                // just before, put the picture on the screen. An older swap
+                // showed something else; then the next one counts.
+                if (lastSwapNs && *playingNs - *lastSwapNs < kPaintToPlayingNs)
+                    shownNs = lastSwapNs;
+            }
             if (status.state == StreamState::Failed && !failedNs) {
                 failedNs = MonotonicNs();
                 failureText = StatusText(status);
@@ -146,9 +158,10 @@ public:
             Check();
         });
         if (picture != nullptr) {
-            connect(picture, &QOpenGLWidget::frameSwapped, this, [this] {
+            connect(picture, &MpvVideoSurface::frameSwapped, this, [this] {
+                lastSwapNs = MonotonicNs();
                 if (playingNs && !shownNs)
-                    shownNs = MonotonicNs();
+                    shownNs = lastSwapNs;
                 Check();
             });
         }
@@ -157,6 +170,7 @@ public:
     void Reset()
     {
         playingNs.reset();
+        lastSwapNs.reset();
         shownNs.reset();
         failedNs.reset();
         failureText.clear();
@@ -179,6 +193,7 @@ public:
     }
 
     std::optional<std::int64_t> playingNs;
+    std::optional<std::int64_t> lastSwapNs;
     std::optional<std::int64_t> shownNs;
     std::optional<std::int64_t> failedNs;
     QString failureText;
@@ -227,7 +242,11 @@ struct Program {
             window->player()->Close();
     }
 
-    QOpenGLWidget* Picture() const { return player ? player->findChild<QOpenGLWidget*>() : nullptr; }
+    MpvVideoSurface* Picture() const
+    {
+        auto* video = player ? player->findChild<MpvVideoWidget*>() : nullptr;
+        return video ? video->surface() : nullptr;
+    }
 
     void Play(ChannelCode code) { window->channelWindow()->PlayChannel(code); }
 

@@ -12,6 +12,7 @@
 #include "platform/hardware_decoding.h"
 #include "platform/hls_playlist.h"
 #include "platform/mpv_names.h"
+#include "platform/mpv_video_surface.h"
 #include "platform/mpv_video_widget.h"
 #include "platform/player_control_bar.h"
 
@@ -110,12 +111,12 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, const MpvPlayerOptions& options, QWidge
     if (!options.headless) {
         m_video = new MpvVideoWidget(handle, this);
         layout->addWidget(m_video, 1);
-        connect(m_video, &MpvVideoWidget::renderContextReady, this, [this] {
+        connect(m_video->surface(), &MpvVideoSurface::renderContextReady, this, [this] {
             if (m_loadWaitsForRenderContext)
                 LoadCurrentUrl();
         });
         // Without OpenGL there is no picture, but the sound can still play.
-        connect(m_video, &MpvVideoWidget::renderContextFailed, this, [this] {
+        connect(m_video->surface(), &MpvVideoSurface::renderContextFailed, this, [this] {
             m_videoUnavailable = true;
             if (m_loadWaitsForRenderContext)
                 LoadCurrentUrl();

@@ -81,7 +81,7 @@ def check_control():
     depends = {entry.split()[0] for entry in fields.get("Depends", "").replace("|", ",").split(",") if entry.strip()}
     # From dpkg-shlibdeps (the libraries linked) and by hand (the Wayland
     # platform plugin, which nothing links).
-    for needed in ("libc6", "libmpv2", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6openglwidgets6",
+    for needed in ("libc6", "libmpv2", "libqt6core6", "libqt6gui6", "libqt6widgets6",
                    "libqt6svg6", "libtinyxml2.6.2v5", "qt6-wayland"):
         assert needed in depends, f"Depends lacks {needed}: {fields.get('Depends')}"
 

@@ -1,6 +1,7 @@
 """Smoke test of the real program under Xvfb: it starts, shows both windows,
-plays a local stream chosen in the channel window, shows a real picture, and
-on the window manager's close request saves Settings.xml and Favorites.xml.
+plays a local stream chosen in the channel window, shows a real picture, goes
+full screen and opens the context menu from the picture, and on the window
+manager's close request saves Settings.xml and Favorites.xml.
 
 Screenshots of the run are kept in --screenshots (main.png, channels.png)."""
 import argparse
@@ -76,9 +77,30 @@ def screenshot(display_name, path, rect):
                     "-i", f"{display_name}+{x},{y}", "-frames:v", "1", path], check=True)
 
 
-def click(display_name, x, y, repeat=1):
+def click(display_name, x, y, repeat=1, button=1):
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", str(repeat),
-                    "--delay", "80", "1"], env=dict(os.environ, DISPLAY=display_name), check=True)
+                    "--delay", "80", str(button)], env=dict(os.environ, DISPLAY=display_name), check=True)
+
+
+def popups(x_display):
+    """The shown menus: top-level windows that bypass the window manager."""
+    shown = []
+    for window in x_display.screen().root.query_tree().children:
+        try:
+            attributes = window.get_attributes()
+            if attributes.override_redirect and attributes.map_state == X.IsViewable:
+                shown.append(window.id)
+        except Exception:  # a window that went away while we looked
+            pass
+    return shown
+
+
+def picture_size(main_window):
+    """The size of the picture: the one native window inside the main window."""
+    children = main_window.query_tree().children
+    assert len(children) == 1, f"expected the picture's window alone, found {len(children)}"
+    geometry = children[0].get_geometry()
+    return (geometry.width, geometry.height)
 
 
 def keys(display_name, *names):
@@ -135,6 +157,21 @@ def main():
         screenshot(display_name, os.path.join(args.screenshots, "channels.png"), CHANNELS)
         screenshot(display_name, os.path.join(args.screenshots, "desktop.png"), (0, 0, 860, 660))
         print("title:", main_window.get_wm_name())
+
+        # The picture takes no input itself: clicks on it reach the player and
+        # the main window beneath. Without a window manager the window keeps
+        # its size in full screen, but the picture then fills all of it.
+        centre = (MAIN[0] + MAIN[2] // 2, MAIN[1] + MAIN[3] // 2)
+        click(display_name, *centre, repeat=2)
+        wait_for(lambda: picture_size(main_window) == MAIN[2:], 10, "full screen after a double-click on the picture")
+        assert distinct_colours(x_display, MAIN) > 50, "no picture in full screen"
+        keys(display_name, "Escape")
+        wait_for(lambda: picture_size(main_window) < MAIN[2:], 10, "the picture back from full screen")
+        before = popups(x_display)
+        click(display_name, *centre, button=3)
+        wait_for(lambda: len(popups(x_display)) > len(before), 10, "the context menu over the picture")
+        keys(display_name, "Escape")
+        wait_for(lambda: len(popups(x_display)) == len(before), 10, "the context menu to close")
 
         send_close_request(x_display, main_window)
         status = program.wait(timeout=20)
