@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "platform/desktop_shell.h"
+#include "platform/heap_memory.h"
 #include "platform/message_box_prompter.h"
 #include "platform/mpv_player.h"
 
@@ -27,6 +28,7 @@ void PreferWaylandWhereAvailable()
 
 int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
 {
+    UseOneHeapForAllThreads();
     PreferWaylandWhereAvailable();
     QApplication application(argc, argv);
     // QApplication has just set the locale from the environment; libmpv refuses

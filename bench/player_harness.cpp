@@ -53,6 +53,7 @@
 #include <QUrl>
 
 #include "app/main_window.h"
+#include "platform/heap_memory.h"
 #include "platform/mpv_player.h"
 #include "platform/mpv_video_surface.h"
 #include "platform/mpv_video_widget.h"
@@ -414,6 +415,8 @@ int Soak(int count, int warmup, const std::vector<ChannelCode>& codes)
 int main(int argc, char** argv)
 {
     const std::int64_t startNs = ProcessStartNs();
+    // As the program itself does, before any thread starts.
+    UseOneHeapForAllThreads();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return Fail("usage: vantelo_bench_player first-frame|zap|fault|play|soak ...");

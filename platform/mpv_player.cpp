@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/hardware_decoding.h"
+#include "platform/heap_memory.h"
 #include "platform/hls_playlist.h"
 #include "platform/mpv_names.h"
 #include "platform/mpv_video_surface.h"
@@ -38,6 +39,7 @@ constexpr int kNetworkTimeoutSeconds = 7;
 constexpr qint64 kMaxPlaylistBytes = 256 * 1024;
 constexpr int kPlaylistTimeoutMs = 3000;
 constexpr int kMaxRememberedAddresses = 1024;
+constexpr int kReturnFreedMemoryAfterMs = 3000;
 
 struct Option {
     const char* name;
@@ -70,6 +72,11 @@ constexpr Option kLiveStreamOptions[] = {
     {"input-vo-keyboard", "no"},
     {"input-cursor", "no"},
     {"osc", "no"},
+    // Nor do the engine's built-in scripts have any use here: each would start
+    // its own interpreter thread and wake on every event.
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
     {"idle", "yes"},
     {"keep-open", "no"},
     {"audio-client-name", "Vantelo"},
@@ -145,6 +152,9 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, const MpvPlayerOptions& options, QWidge
     m_stallDeadline.setSingleShot(true);
     m_stallDeadline.setInterval(options.stallDeadlineSeconds * 1000);
     connect(&m_stallDeadline, &QTimer::timeout, this, &MpvPlayer::OnStallDeadline);
+    m_returnFreedMemory.setSingleShot(true);
+    m_returnFreedMemory.setInterval(kReturnFreedMemoryAfterMs);
+    connect(&m_returnFreedMemory, &QTimer::timeout, this, &ReturnFreeHeapPages);
 
     mpv_handle* mpv = m_mpv.get();
     mpv_request_log_messages(mpv, "warn");
@@ -295,6 +305,8 @@ void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
 
 void MpvPlayer::HandleEndOfFile(const mpv_event& event)
 {
+    // Not at once: the next channel is usually starting right now.
+    m_returnFreedMemory.start();
     const auto* end = static_cast<const mpv_event_end_file*>(event.data);
     switch (end->reason) {
     case MPV_END_FILE_REASON_ERROR:

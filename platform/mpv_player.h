@@ -101,6 +101,8 @@ private:
     QShortcut* m_leaveFullScreen = nullptr;
     QTimer m_firstFrameDeadline;
     QTimer m_stallDeadline;
+    // A while after a stream has ended, its freed memory goes back to the system.
+    QTimer m_returnFreedMemory;
     std::atomic<bool> m_drainQueued{false};
 
     StreamFailureClassifier m_classifier;

@@ -10,10 +10,10 @@
 namespace vantelo {
 namespace {
 
-QToolButton* MakeButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip, const char* name)
+QToolButton* MakeButton(QWidget* parent, const QIcon& icon, const QString& tip, const char* name)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(icon);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);  // keys stay with the main window
@@ -25,11 +25,16 @@ QToolButton* MakeButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 
 PlayerControlBar::PlayerControlBar(QWidget* parent)
     : QWidget(parent),
-      m_playPause(MakeButton(this, QStyle::SP_MediaPlay, QStringLiteral("Play"), "playPause")),
-      m_stop(MakeButton(this, QStyle::SP_MediaStop, QStringLiteral("Stop"), "stop")),
-      m_mute(MakeButton(this, QStyle::SP_MediaVolume, QStringLiteral("Mute"), "mute")),
+      m_playIcon(style()->standardIcon(QStyle::SP_MediaPlay)),
+      m_pauseIcon(style()->standardIcon(QStyle::SP_MediaPause)),
+      m_soundIcon(style()->standardIcon(QStyle::SP_MediaVolume)),
+      m_mutedIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted)),
+      m_playPause(MakeButton(this, m_playIcon, QStringLiteral("Play"), "playPause")),
+      m_stop(MakeButton(this, style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop"), "stop")),
+      m_mute(MakeButton(this, m_soundIcon, QStringLiteral("Mute"), "mute")),
       m_volume(new QSlider(Qt::Horizontal, this)),
-      m_fullScreen(MakeButton(this, QStyle::SP_TitleBarMaxButton, QStringLiteral("Full screen"), "fullScreen")),
+      m_fullScreen(MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarMaxButton), QStringLiteral("Full screen"),
+                              "fullScreen")),
       m_status(new QLabel(this))
 {
     m_volume->setRange(0, 100);
@@ -61,13 +66,13 @@ PlayerControlBar::PlayerControlBar(QWidget* parent)
 
 void PlayerControlBar::ShowPlaying(bool playing)
 {
-    m_playPause->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    m_playPause->setIcon(playing ? m_pauseIcon : m_playIcon);
     m_playPause->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
 void PlayerControlBar::ShowMuted(bool muted)
 {
-    m_mute->setIcon(style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    m_mute->setIcon(muted ? m_mutedIcon : m_soundIcon);
     m_mute->setToolTip(muted ? QStringLiteral("Sound on") : QStringLiteral("Mute"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,12 @@ signals:
     void fullScreenClicked();
 
 private:
+    // Made once: every new icon from the style puts new pixmaps into Qt's
+    // pixmap cache, and the state changes with every channel.
+    const QIcon m_playIcon;
+    const QIcon m_pauseIcon;
+    const QIcon m_soundIcon;
+    const QIcon m_mutedIcon;
     QToolButton* m_playPause;
     QToolButton* m_stop;
     QToolButton* m_mute;

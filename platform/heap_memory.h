@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vantelo {
+
+// How the program keeps the C library's heap small. The engine starts new
+// threads for every stream; with a heap per thread, the memory they free stays
+// scattered over many heaps and the program grows by tens of megabytes over an
+// evening of channel changes.
+
+// One heap for all threads: channel changes are no slower (small blocks come
+// from per-thread caches either way). Must run before the first thread starts.
+void UseOneHeapForAllThreads();
+
+// Hands the free pages inside the heap back to the system; the C library
+// returns only those at its end by itself. Takes about a millisecond.
+void ReturnFreeHeapPages();
+
+}  // namespace vantelo
