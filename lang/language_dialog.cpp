@@ -1,11 +1,14 @@
 #include "lang/language_dialog.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include "lang/language_pack.h"
 #include "platform/dialog_units.h"
 
 namespace vantelo {
@@ -45,6 +48,30 @@ CLanguageDlg::CLanguageDlg(const LanguageTexts& texts, const QString& languagesR
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+// A flag is an icon of a few small pictures; anything much larger is not one.
+constexpr qint64 kMaxFlagBytes = 64 * 1024;
+
+// The pack's Flag.ico, read like the pack's other files: from the pack's own
+// folder and never through a symbolic link. A pack without a readable flag is
+// listed without one.
+QIcon LoadFlag(const QString& languagesRoot, const QString& folder)
+{
+    QByteArray bytes = ReadPackFileBytes(languagesRoot, folder, QStringLiteral("Flag.ico"), kMaxFlagBytes);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    QIcon flag;
+    for (int picture = 0; picture < reader.imageCount(); ++picture) {
+        const QImage image = reader.jumpToImage(picture) ? reader.read() : QImage();
+        if (!image.isNull())
+            flag.addPixmap(QPixmap::fromImage(image));
+    }
+    return flag;
+}
+
+}  // namespace
+
 void CLanguageDlg::OnInitDialog()
 {
     setWindowTitle(m_texts.text(Section::LanguagesDialog, 0));
@@ -59,9 +86,7 @@ void CLanguageDlg::OnInitDialog()
                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
                                                QDir::NoSort);
     for (const QString& folder : folders) {
-        // A pack without a readable flag is listed without one.
-        const QIcon flag(m_languagesRoot + QLatin1Char('/') + folder + QStringLiteral("/Flag.ico"));
-        m_list->addItem(new QListWidgetItem(flag.pixmap(16, 16).isNull() ? QIcon() : flag, folder));
+        m_list->addItem(new QListWidgetItem(LoadFlag(m_languagesRoot, folder), folder));
     }
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);

@@ -46,6 +46,16 @@ FileHandle OpenPackFile(const QString& languagesRoot, const QString& language, c
     return FileHandle(stream);
 }
 
+QByteArray ReadPackFileBytes(const QString& languagesRoot, const QString& language, const QString& fileName,
+                             qint64 maxBytes)
+{
+    const UniqueFd file = OpenPackDescriptor(languagesRoot, language, fileName);
+    QByteArray bytes;
+    if (!file.valid() || ReadBoundedFile(file.get(), maxBytes, bytes) != FileRefusal::None)
+        return {};
+    return bytes;
+}
+
 XmlReadResult LoadPackFile(const QString& languagesRoot, const QString& language, const QString& fileName,
                            TiXmlDocument& document)
 {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
 
 #include "platform/xml_file.h"
@@ -31,6 +32,11 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // and so does a pack file that is not a regular file or is larger than
 // kMaxXmlFileBytes. The Languages folder itself may be a link.
 FileHandle OpenPackFile(const QString& languagesRoot, const QString& language, const QString& fileName);
+
+// Reads a whole pack file of at most maxBytes bytes, opened as OpenPackFile()
+// opens it. Empty when it is refused, unreadable or larger.
+QByteArray ReadPackFileBytes(const QString& languagesRoot, const QString& language, const QString& fileName,
+                             qint64 maxBytes);
 
 // Opens the pack file as OpenPackFile() does and parses it within the bounds of
 // platform/xml_file.h. Anything but XmlReadResult::Parsed means the file is to

@@ -1,5 +1,6 @@
 // The language dialog offers only packs the loader will read: no folder that is
-// a symbolic link, and no folder whose name is not UTF-8.
+// a symbolic link, and no folder whose name is not UTF-8. Their flags are read
+// the same way: from the pack's own folder, never through a link.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ class LanguageDialogLinksTest : public QObject {
 
 private slots:
     void offersOnlyRealFoldersWithNamesTheLoaderCanOpen();
+    void showsOnlyFlagsThatAreThePacksOwnFiles();
 };
 
 void LanguageDialogLinksTest::offersOnlyRealFoldersWithNamesTheLoaderCanOpen()
@@ -68,6 +70,42 @@ void LanguageDialogLinksTest::offersOnlyRealFoldersWithNamesTheLoaderCanOpen()
         QCOMPARE(language, name);
         QVERIFY(prompter.messages.isEmpty());
     }
+}
+
+void LanguageDialogLinksTest::showsOnlyFlagsThatAreThePacksOwnFiles()
+{
+    const QString realFlag = QStringLiteral(VANTELO_BINARY_DIR "/Languages/Deutsch/Flag.ico");
+    QFile flagFile(realFlag);
+    QVERIFY(flagFile.open(QIODevice::ReadOnly));
+    const QByteArray flag = flagFile.readAll();
+    test::LanguageFolder packs;
+    const QByteArray pack = "<L><Groups><i>x</i></Groups></L>";
+    packs.write(QStringLiteral("Own"), QStringLiteral("Main.xml"), pack);
+    packs.write(QStringLiteral("Own"), QStringLiteral("Flag.ico"), flag);
+    packs.write(QStringLiteral("Linked"), QStringLiteral("Main.xml"), pack);
+    QCOMPARE(symlink(QFile::encodeName(realFlag).constData(),
+                     QFile::encodeName(packs.root() + QStringLiteral("/Linked/Flag.ico")).constData()),
+             0);
+    packs.write(QStringLiteral("Huge"), QStringLiteral("Main.xml"), pack);
+    packs.write(QStringLiteral("Huge"), QStringLiteral("Flag.ico"), flag + QByteArray(1024 * 1024, '\0'));
+    packs.write(QStringLiteral("Garbage"), QStringLiteral("Main.xml"), pack);
+    packs.write(QStringLiteral("Garbage"), QStringLiteral("Flag.ico"), flag.left(40) + QByteArray(4000, '\xff'));
+
+    LanguageTexts texts;
+    for (const char* text : {"Language", "Select language:", "OK", "Cancel"})
+        texts.section(Section::LanguagesDialog).append(QString::fromUtf8(text));
+    CLanguageDlg dialog(texts, packs.root(), nullptr);
+    dialog.OnInitDialog();
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("languageList"));
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->count(), 4);
+    const auto flagShown = [list](const char* name) {
+        return !list->findItems(QString::fromLatin1(name), Qt::MatchExactly).first()->icon().isNull();
+    };
+    QVERIFY(flagShown("Own"));
+    QVERIFY(!flagShown("Linked"));
+    QVERIFY(!flagShown("Huge"));
+    QVERIFY(!flagShown("Garbage"));
 }
 
 }  // namespace vantelo
