@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,13 +78,48 @@ bool SetAsideIfUnreadable(const QString& path, const std::function<bool(const QS
     return std::rename(encoded.constData(), QFile::encodeName(path + kUnreadableSuffix).constData()) == 0;
 }
 
+// The temporary files of a target are "<folder>/.<name>.saving-" and six
+// letters or digits from mkostemp().
+QByteArray TemporaryPrefix(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return '.' + target.mid(slash + 1) + QByteArrayLiteral(".saving-");
+}
+
+constexpr int kTemporarySuffixLength = 6;
+
+// A save that was killed leaves its temporary file behind. One that has not
+// changed for a minute belongs to no save still running (a save takes a few
+// milliseconds, and another instance of the program may be saving right now).
+constexpr time_t kAbandonedAfterSeconds = 60;
+
+void RemoveAbandonedTemporaries(const QByteArray& target)
+{
+    DIR* folder = opendir(FolderOf(target).constData());
+    if (folder == nullptr)
+        return;
+    const QByteArray prefix = TemporaryPrefix(target);
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() != prefix.size() + kTemporarySuffixLength || !name.startsWith(prefix))
+            continue;
+        struct stat info {};
+        if (fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime > kAbandonedAfterSeconds)
+            unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+    closedir(folder);
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& targetPath) : m_target(QFile::encodeName(targetPath))
 {
+    RemoveAbandonedTemporaries(m_target);
     // Same folder as the target, so that rename() never crosses file systems.
     const qsizetype slash = m_target.lastIndexOf('/');
-    QByteArray pattern = m_target.left(slash + 1) + '.' + m_target.mid(slash + 1) + QByteArrayLiteral(".XXXXXX");
+    QByteArray pattern = m_target.left(slash + 1) + TemporaryPrefix(m_target) + QByteArrayLiteral("XXXXXX");
     const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         Fail("create");

@@ -12,7 +12,8 @@ namespace vantelo {
 // never leaves a half-written file behind: the content goes into a hidden
 // temporary file in the target's folder, which replaces the target in one
 // rename() on Commit(). Until then, and whenever a step fails, the target keeps
-// its old content and the temporary file is removed.
+// its old content and the temporary file is removed. Temporary files that a
+// killed save left behind are removed by a later save, once a minute old.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& targetPath);

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ TEST(AtomicFileWriterTest, ReplacesTheTargetOnlyOnCommit)
     // The content goes to a hidden file beside the target, so that rename() works.
     const QStringList whileWriting = FolderEntries(dir.path());
     ASSERT_EQ(whileWriting.size(), 2) << whileWriting.join(u' ').toStdString();
-    EXPECT_TRUE(whileWriting.at(0).startsWith(QStringLiteral(".Favorites.xml.")));
+    EXPECT_TRUE(whileWriting.at(0).startsWith(QStringLiteral(".Favorites.xml.saving-")));
     EXPECT_TRUE(writer.Finish());
     EXPECT_EQ(ReadBytes(target), QByteArray("old"));
 
@@ -94,6 +95,31 @@ TEST(AtomicFileWriterTest, WithoutCommitTheTargetStaysAndNothingIsLeft)
         EXPECT_EQ(ReadBytes(target), QByteArray("old")) << finished;
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("Settings.xml")}) << finished;
     }
+}
+
+TEST(AtomicFileWriterTest, RemovesOnlyTheTemporariesOfKilledSaves)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Settings.xml"));
+    const auto write = [&dir](const char* name, time_t age) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        WriteBytes(path, "left");
+        const timespec when[2] = {{time(nullptr) - age, 0}, {time(nullptr) - age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), when, 0), 0);
+    };
+    write(".Settings.xml.saving-aB3dE9", 120);  // a save killed two minutes ago
+    write(".Settings.xml.saving-Zz0000", 0);    // another instance saving right now
+    write(".Favorites.xml.saving-aB3dE9", 120);  // another file's: its own save cleans it
+    write(".Settings.xml.backup", 120);          // the user's own
+    write(".Settings.xml.saving-toolong", 120);
+
+    AtomicFileWriter writer(target);
+    ASSERT_NE(writer.file(), nullptr);
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (QStringList{QStringLiteral(".Favorites.xml.saving-aB3dE9"), QStringLiteral(".Settings.xml.backup"),
+                           QStringLiteral(".Settings.xml.saving-Zz0000"),
+                           QStringLiteral(".Settings.xml.saving-toolong"), QStringLiteral("Settings.xml")}));
 }
 
 TEST(AtomicFileWriterTest, FailuresAreReportedAndCleanedUp)

@@ -124,10 +124,10 @@ int EnvironmentNumber(const char* name, int fallback)
     return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
 }
 
-// A temporary file a killed save leaves behind: ".<name>.XXXXXX".
+// A temporary file a killed save leaves behind: ".<name>.saving-XXXXXX".
 bool IsLeftOverTemporary(const QString& entry, const char* fileName)
 {
-    const QString prefix = QLatin1Char('.') + QLatin1String(fileName) + QLatin1Char('.');
+    const QString prefix = QLatin1Char('.') + QLatin1String(fileName) + QStringLiteral(".saving-");
     return entry.startsWith(prefix) && entry.size() == prefix.size() + 6;
 }
 
