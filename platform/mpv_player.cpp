@@ -122,9 +122,12 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, const MpvPlayerOptions& options, QWidge
             if (m_loadWaitsForRenderContext)
                 LoadCurrentUrl();
         });
-        // Without OpenGL there is no picture, but the sound can still play.
+        // Without OpenGL there is no picture, but the sound can still play. With
+        // no video track chosen: the engine would fail a whole stream whose
+        // picture it has nowhere to show.
         connect(m_video->surface(), &MpvVideoSurface::renderContextFailed, this, [this] {
             m_videoUnavailable = true;
+            mpv_set_property_string(m_mpv.get(), "vid", "no");
             if (m_loadWaitsForRenderContext)
                 LoadCurrentUrl();
         });
