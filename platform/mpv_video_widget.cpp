@@ -1,6 +1,8 @@
 #include "platform/mpv_video_widget.h"
 
 #include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/mpv_video_surface.h"
@@ -11,12 +13,20 @@ MpvVideoWidget::MpvVideoWidget(mpv_handle* mpv, QWidget* parent)
     : QWidget(parent), m_surface(new MpvVideoSurface(mpv))
 {
     setMinimumSize(1, 1);
+    // Black, as the picture is, until the surface is in place.
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The container owns the surface from here on.
-    QWidget* container = QWidget::createWindowContainer(m_surface, this);
-    container->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(container);
+}
+
+MpvVideoWidget::~MpvVideoWidget()
+{
+    // Once embedded, the surface belongs to its container.
+    if (!m_surfaceEmbedded)
+        delete m_surface;
 }
 
 bool MpvVideoWidget::hasRenderContext() const
@@ -27,6 +37,26 @@ bool MpvVideoWidget::hasRenderContext() const
 void MpvVideoWidget::ReleaseRenderContext()
 {
     m_surface->ReleaseRenderContext();
+}
+
+void MpvVideoWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Embedding the surface loads the OpenGL driver, which takes tens of
+    // milliseconds: the windows appear first, and the picture's window right
+    // after.
+    if (!m_surfaceEmbedded)
+        QTimer::singleShot(0, this, &MpvVideoWidget::EmbedSurface);
+}
+
+void MpvVideoWidget::EmbedSurface()
+{
+    if (m_surfaceEmbedded)
+        return;
+    m_surfaceEmbedded = true;
+    QWidget* container = QWidget::createWindowContainer(m_surface, this);
+    container->setFocusPolicy(Qt::NoFocus);
+    layout()->addWidget(container);
 }
 
 void MpvVideoWidget::mouseDoubleClickEvent(QMouseEvent* event)

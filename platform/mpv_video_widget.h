@@ -14,6 +14,7 @@ class MpvVideoWidget final : public QWidget {
     Q_OBJECT
 public:
     MpvVideoWidget(mpv_handle* mpv, QWidget* parent);
+    ~MpvVideoWidget() override;
 
     MpvVideoSurface* surface() const { return m_surface; }
     bool hasRenderContext() const;
@@ -24,10 +25,14 @@ signals:
     void doubleClicked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void EmbedSurface();
+
     MpvVideoSurface* m_surface;
+    bool m_surfaceEmbedded = false;
 };
 
 }  // namespace vantelo
