@@ -12,6 +12,8 @@ inline constexpr const char* kCacheBufferingState = "cache-buffering-state";
 inline constexpr const char* kTimePos = "time-pos";
 inline constexpr const char* kVideoWidth = "video-params/w";
 inline constexpr const char* kVideoHeight = "video-params/h";
+inline constexpr const char* kVideoTrack = "vid";
+inline constexpr const char* kHardwareDecoding = "hwdec";
 
 inline constexpr const char* kLoadFile = "loadfile";
 inline constexpr const char* kStop = "stop";

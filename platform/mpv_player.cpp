@@ -96,7 +96,7 @@ std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QW
         return nullptr;
     for (const Option& option : kLiveStreamOptions)
         mpv_set_option_string(handle, option.name, option.value);
-    mpv_set_option_string(handle, "hwdec", ChooseHardwareDecoding().toUtf8().constData());
+    mpv_set_option_string(handle, names::kHardwareDecoding, ChooseHardwareDecoding().toUtf8().constData());
     mpv_set_option_string(handle, "vo", options.headless ? "null" : "libmpv");
     if (options.headless)
         mpv_set_option_string(handle, "ao", "null");
@@ -127,7 +127,7 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, const MpvPlayerOptions& options, QWidge
         // picture it has nowhere to show.
         connect(m_video->surface(), &MpvVideoSurface::renderContextFailed, this, [this] {
             m_videoUnavailable = true;
-            mpv_set_property_string(m_mpv.get(), "vid", "no");
+            mpv_set_property_string(m_mpv.get(), names::kVideoTrack, "no");
             if (m_loadWaitsForRenderContext)
                 LoadCurrentUrl();
         });
