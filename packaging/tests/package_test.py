@@ -21,6 +21,9 @@ import xml.etree.ElementTree as ElementTree
 
 from Xlib import X, display, protocol
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from virtual_display import end_processes, start_xvfb  # noqa: E402
+
 parser = argparse.ArgumentParser()
 parser.add_argument("--deb", required=True)
 parser.add_argument("--extract-only", action="store_true",
@@ -133,13 +136,6 @@ def check_catalogue_tool(tool, elsewhere):
     assert 'group-title="Musik"' in playlist, playlist[:400]
 
 
-def free_display_number():
-    for number in range(150, 250):
-        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-            return number
-    raise RuntimeError("no free X display number")
-
-
 def find_window(x_display, title):
     def walk(window):
         try:
@@ -176,13 +172,10 @@ def check_player(launcher, elsewhere, scratch):
     config = os.path.join(scratch, "config")
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(runtime, mode=0o700)
-    number = free_display_number()
-    display_name = f":{number}"
     processes = []
     try:
-        processes.append(subprocess.Popen(["Xvfb", display_name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                          stderr=subprocess.DEVNULL))
-        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, "Xvfb")
+        xvfb, display_name = start_xvfb(1280, 800)
+        processes.append(xvfb)
         # No QT_QPA_PLATFORM, and a WAYLAND_DISPLAY whose socket does not exist,
         # as after a compositor went away: the program asks for Wayland first and
         # must come up on X11.
@@ -212,10 +205,7 @@ def check_player(launcher, elsewhere, scratch):
         assert tree(os.path.join(os.path.dirname(launcher), "../share/vantelo")) == data_before, \
             "the program wrote into its data folder"
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+        end_processes(processes)
 
 
 def main():

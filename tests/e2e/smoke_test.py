@@ -15,6 +15,9 @@ import xml.etree.ElementTree as ElementTree
 
 from Xlib import X, Xatom, display, protocol
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_display import end_processes, start_xvfb  # noqa: E402
+
 parser = argparse.ArgumentParser()
 parser.add_argument("--program", required=True)
 parser.add_argument("--streams", required=True)
@@ -25,13 +28,6 @@ args = parser.parse_args()
 SCREEN = (1280, 800)
 MAIN = (298, 161, 550, 471)      # the first-start places of the two windows
 CHANNELS = (10, 10, 219, 484)
-
-
-def free_display_number():
-    for number in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-            return number
-    raise RuntimeError("no free X display number")
 
 
 def wait_for(predicate, timeout, what):
@@ -119,15 +115,12 @@ def send_close_request(x_display, window):
 
 
 def main():
-    number = free_display_number()
-    display_name = f":{number}"
     config = tempfile.mkdtemp(prefix="vantelo-smoke-")
     os.makedirs(args.screenshots, exist_ok=True)
     processes = []
     try:
-        processes.append(subprocess.Popen(["Xvfb", display_name, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                                           "-nolisten", "tcp"], stderr=subprocess.DEVNULL))
-        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, "Xvfb")
+        xvfb, display_name = start_xvfb(*SCREEN)
+        processes.append(xvfb)
         server = subprocess.Popen([sys.executable, args.server, "--root", args.streams, "--port", "18080"],
                                   stdout=subprocess.PIPE, text=True)
         processes.append(server)
@@ -186,10 +179,7 @@ def main():
         print("smoke test passed")
         return 0
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+        end_processes(processes)
         shutil.rmtree(config, ignore_errors=True)
 
 
