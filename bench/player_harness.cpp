@@ -7,8 +7,8 @@
 //       first-frame-ms: from the process start (VANTELO_BENCH_T0_NS, the
 //       CLOCK_MONOTONIC time at which the caller started the process; else the
 //       start time the kernel keeps) to the first picture on the screen: the
-//       swap of the paint that drew it (see Watch). windows-ms: to the moment the windows stood and the
-//       channel was chosen; playing-ms: to Playing.
+//       swap of the paint that drew it (see Watch). windows-ms: to the moment
+//       the windows stood and the channel was chosen; playing-ms: to Playing.
 //   vantelo_bench_player zap SETTLE_MS CODE0 CODE1 ...
 //       CODE0 plays; SETTLE_MS after its first picture CODE1 is chosen, and so
 //       on. zap-ms: from the choice to the first picture of the new channel on
