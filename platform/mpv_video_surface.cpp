@@ -2,7 +2,6 @@
 
 #include <mpv/render_gl.h>
 
-#include <QEvent>
 #include <QMetaObject>
 #include <QOpenGLContext>
 
@@ -83,15 +82,6 @@ void MpvVideoSurface::exposeEvent(QExposeEvent*)
     if (!m_renderContextTried)
         CreateRenderContext();
     Draw();
-}
-
-bool MpvVideoSurface::event(QEvent* event)
-{
-    if (event->type() == QEvent::UpdateRequest) {
-        Draw();
-        return true;
-    }
-    return QWindow::event(event);
 }
 
 void MpvVideoSurface::Draw()

@@ -34,7 +34,6 @@ signals:
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void CreateRenderContext();

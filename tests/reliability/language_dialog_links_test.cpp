@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "lang/language_dialog.h"
 #include "lang/load_language.h"
+#include "support/language_dialog_fixture.h"
 #include "support/language_folder.h"
 #include "support/recording_prompter.h"
 
@@ -48,12 +48,8 @@ void LanguageDialogLinksTest::offersOnlyRealFoldersWithNamesTheLoaderCanOpen()
     QCOMPARE(mkdir(notUtf8.constData(), 0755), 0);
     const auto removeNotUtf8 = qScopeGuard([&notUtf8] { rmdir(notUtf8.constData()); });
 
-    LanguageTexts texts;
-    for (const char* text : {"Language", "Select language:", "OK", "Cancel"})
-        texts.section(Section::LanguagesDialog).append(QString::fromUtf8(text));
-    CLanguageDlg dialog(texts, packs.root(), nullptr);
-    dialog.OnInitDialog();
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("languageList"));
+    test::OpenedLanguageDialog opened(packs.root());
+    QListWidget* list = opened.list;
     QVERIFY(list != nullptr);
     QStringList shown;
     for (int row = 0; row < list->count(); ++row)
@@ -91,12 +87,8 @@ void LanguageDialogLinksTest::showsOnlyFlagsThatAreThePacksOwnFiles()
     packs.write(QStringLiteral("Garbage"), QStringLiteral("Main.xml"), pack);
     packs.write(QStringLiteral("Garbage"), QStringLiteral("Flag.ico"), flag.left(40) + QByteArray(4000, '\xff'));
 
-    LanguageTexts texts;
-    for (const char* text : {"Language", "Select language:", "OK", "Cancel"})
-        texts.section(Section::LanguagesDialog).append(QString::fromUtf8(text));
-    CLanguageDlg dialog(texts, packs.root(), nullptr);
-    dialog.OnInitDialog();
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("languageList"));
+    test::OpenedLanguageDialog opened(packs.root());
+    QListWidget* list = opened.list;
     QVERIFY(list != nullptr);
     QCOMPARE(list->count(), 4);
     const auto flagShown = [list](const char* name) {

@@ -21,6 +21,7 @@
 #include "lang/language_dialog.h"
 #include "platform/event_guard.h"
 #include "support/file_bytes.h"
+#include "support/language_dialog_fixture.h"
 #include "support/language_folder.h"
 #include "support/main_window_fixture.h"
 
@@ -90,12 +91,9 @@ void DialogsTest::languageDialogListsEveryFolderInOrder()
     QVERIFY(QFile::copy(QStringLiteral(VANTELO_BINARY_DIR "/Languages/Deutsch/Flag.ico"),
                         packs.root() + QStringLiteral("/Deutsch/Flag.ico")));
 
-    LanguageTexts texts;
-    for (const char* text : {"Language", "Select language:", "OK", "Cancel"})
-        texts.section(Section::LanguagesDialog).append(QString::fromUtf8(text));
-    CLanguageDlg dialog(texts, packs.root(), nullptr);
-    dialog.OnInitDialog();
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("languageList"));
+    test::OpenedLanguageDialog opened(packs.root());
+    CLanguageDlg& dialog = opened.dialog;
+    QListWidget* list = opened.list;
     QStringList shown;
     for (int i = 0; i < list->count(); ++i)
         shown << list->item(i)->text();
