@@ -42,6 +42,9 @@ enum ObservedProperty : std::uint64_t {
 constexpr int kNetworkTimeoutSeconds = 7;
 constexpr int kMaxRememberedAddresses = 1024;
 constexpr int kReturnFreedMemoryAfterMs = 3000;
+// A remembered variant that failed is given up for the channel's own address
+// only while there is time left for that to show a picture.
+constexpr int kMinRetryMs = 2000;
 
 struct Option {
     const char* name;
@@ -233,6 +236,10 @@ void MpvPlayer::DrainEvents()
     // once everything queued has been read.
     if (m_pendingFailure) {
         m_playTarget.remove(m_url);
+        if (RetryWithoutRememberedVariant()) {
+            m_pendingFailure.reset();
+            return;
+        }
         // The engine names no time-out: a server that took the connection and
         // never answered shows as an address that could not be opened, once the
         // engine's network time-out has passed.
@@ -480,6 +487,12 @@ void MpvPlayer::Stop()
 
 void MpvPlayer::SetUrl(const QString& url)
 {
+    // A channel prepared while it was selected starts from what was fetched;
+    // any other preparation is over.
+    if (m_preparation != nullptr) {
+        if (const std::optional<QString> prepared = m_preparation->Take(url))
+            RememberPlayTarget(url, *prepared);
+    }
     m_url = url;
     m_sinceUrl.start();
     m_pendingFailure.reset();
@@ -492,7 +505,7 @@ void MpvPlayer::SetUrl(const QString& url)
     m_stallDeadline.stop();
     m_status.bufferingPercent = 0;
     SetStatus(StreamState::Connecting);
-    m_firstFrameDeadline.start();
+    m_firstFrameDeadline.start(m_options.firstFrameDeadlineSeconds * 1000);
     // The picture needs the render context before the file is opened, or mpv
     // plays it without video; it is made for the first channel, once the
     // picture's window is on the screen.
@@ -509,6 +522,7 @@ void MpvPlayer::LoadCurrentUrl()
 {
     m_loadWaitsForRenderContext = false;
     const auto known = m_playTarget.constFind(m_url);
+    m_playsRememberedVariant = known != m_playTarget.constEnd() && *known != m_url;
     if (known != m_playTarget.constEnd()) {
         Load(*known);
         return;
@@ -542,11 +556,57 @@ void MpvPlayer::ResolveHlsVariant()
     CheckPlaylist(url, PlaylistRole::ChannelAddress);
 }
 
-void MpvPlayer::CheckPlaylist(const QUrl& url, PlaylistRole role)
+// Live servers often hand out variant addresses that expire. One that no
+// longer answers is no reason to give up the channel: its own address is
+// asked again, once, if there is time left for that.
+bool MpvPlayer::RetryWithoutRememberedVariant()
+{
+    if (!m_playsRememberedVariant || m_sawFirstFrame)
+        return false;
+    m_playsRememberedVariant = false;
+    const qint64 remainingMs = m_options.firstFrameDeadlineSeconds * 1000LL - m_sinceUrl.elapsed();
+    if (remainingMs < kMinRetryMs)
+        return false;
+    m_classifier.Reset();
+    m_fileLoaded = false;
+    m_firstFrameDeadline.start(static_cast<int>(remainingMs));
+    Load(m_url);
+    ResolveHlsVariant();
+    return true;
+}
+
+void MpvPlayer::PrepareUrl(const QString& url)
+{
+    // Nothing to fetch for the channel playing, one whose variant is known
+    // already, or an address that is no HLS playlist.
+    const bool worthPreparing =
+        !url.isEmpty() && url != m_url && !m_playTarget.contains(url) && IsHlsAddress(QUrl(url));
+    if (m_preparation == nullptr) {
+        if (!worthPreparing)
+            return;
+        m_preparation = std::make_unique<ChannelPreparation>(Network(), m_trust.SslConfiguration(),
+                                                             m_options.preparation);
+    }
+    m_preparation->Select(worthPreparing ? url : QString());
+}
+
+QNetworkAccessManager& MpvPlayer::Network()
 {
     if (m_network == nullptr)
         m_network = new QNetworkAccessManager(this);
-    m_playlistFetch = std::make_unique<PlaylistFetch>(*m_network, url, m_trust.SslConfiguration());
+    return *m_network;
+}
+
+void MpvPlayer::RememberPlayTarget(const QString& address, const QString& target)
+{
+    if (m_playTarget.size() >= kMaxRememberedAddresses)
+        m_playTarget.clear();
+    m_playTarget.insert(address, target);
+}
+
+void MpvPlayer::CheckPlaylist(const QUrl& url, PlaylistRole role)
+{
+    m_playlistFetch = std::make_unique<PlaylistFetch>(Network(), url, m_trust.SslConfiguration());
     const QString requested = m_url;
     connect(m_playlistFetch.get(), &PlaylistFetch::finished, this,
             [this, requested, role](PlaylistFetch::Outcome outcome) { OnPlaylistFetched(outcome, requested, role); });
@@ -570,9 +630,7 @@ void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString&
     if (outcome == PlaylistFetch::Outcome::Failed || role == PlaylistRole::Variant)
         return;
     const std::optional<QUrl> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    if (m_playTarget.size() >= kMaxRememberedAddresses)
-        m_playTarget.clear();
-    m_playTarget.insert(requested, variant ? variant->toString() : requested);
+    RememberPlayTarget(requested, variant ? variant->toString() : requested);
     // Too late: the engine found a picture on its own and carries on.
     if (!variant || m_sawFirstFrame)
         return;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "player/channel_preparation.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
 #include "player/playlist_fetch.h"
@@ -42,6 +43,9 @@ struct MpvPlayerOptions {
     int firstFrameDeadlineSeconds = 8;
     // A playing stream that has waited this long for data has stalled.
     int stallDeadlineSeconds = 8;
+    // When a selected channel is fetched ahead of its play, and for how long
+    // that stays good to play from.
+    ChannelPreparation::Timing preparation{};
 };
 
 // The player: PlayerControl on libmpv, with its picture and control bar.
@@ -62,7 +66,9 @@ struct MpvPlayerOptions {
 //   load:    SetUrl() waits for the render context (the engine plays without
 //            video if a file is loaded before it exists), then loads the address;
 //            an HLS master playlist is fetched alongside and its chosen variant
-//            loaded in its place.
+//            loaded in its place. A channel selected before it was played
+//            may have had its master fetched already (ChannelPreparation):
+//            then the variant is loaded at once.
 //            Every HTTPS request, the engine's and the playlist fetch's, is
 //            verified against the same certificates (StreamTrust), read from
 //            the environment when the player is created.
@@ -100,6 +106,9 @@ public:
     const StreamStatus& status() const override { return m_status; }
     void ShowBarInFullScreen(bool shown) override;
     void SetChangeListener(std::function<void()> listener) override { m_changeListener = std::move(listener); }
+    void PrepareUrl(const QString& url) override;
+    // The selected address whose variant is fetched and waits to be played.
+    bool IsPrepared(const QString& url) const { return m_preparation != nullptr && m_preparation->IsReady(url); }
     double timePosition() const { return m_timePosition; }
     QSize videoSize() const { return m_videoSize; }
     bool isFullScreen() const { return m_fullScreen; }
@@ -126,6 +135,9 @@ private:
     enum class PlaylistRole { ChannelAddress, Variant };
     static bool IsHlsAddress(const QUrl& url);
     void ResolveHlsVariant();
+    void RememberPlayTarget(const QString& address, const QString& target);
+    bool RetryWithoutRememberedVariant();
+    QNetworkAccessManager& Network();
     void CheckPlaylist(const QUrl& url, PlaylistRole role);
     void OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested, PlaylistRole role);
     // Stops the engine and says why the stream failed.
@@ -171,6 +183,10 @@ private:
     QHash<QString, QString> m_playTarget;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<PlaylistFetch> m_playlistFetch;  // of the channel playing, if any
+    std::unique_ptr<ChannelPreparation> m_preparation;  // made for the first selection worth preparing
+    // The engine was handed a variant remembered from before, not the address:
+    // if that fails before a picture, the address is asked once more.
+    bool m_playsRememberedVariant = false;
     bool m_loadWaitsForRenderContext = false;
     bool m_videoUnavailable = false;  // no OpenGL: sound only
     bool m_sawFirstFrame = false;

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <QString>
+
 #include "player/stream_status.h"
 
 namespace vantelo {
@@ -29,6 +31,11 @@ public:
     // Told after every change of the status, the volume or the mute, so that
     // whoever shows them can read them again. One listener; a new one replaces it.
     virtual void SetChangeListener(std::function<void()> listener) = 0;
+    // The address of the channel the user has selected but not played yet;
+    // empty when no channel is selected. The player may get it ready, so that
+    // playing it starts sooner; it plays nothing and leaves the channel
+    // playing alone.
+    virtual void PrepareUrl(const QString& url) = 0;
 };
 
 }  // namespace vantelo

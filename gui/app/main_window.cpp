@@ -232,6 +232,10 @@ void CLuvaneDlg::CreateChannelWindow()
     wiring.favorites = &m_favorites;
     wiring.setMainTitle = [this](const QString& title) { setWindowTitle(title); };
     wiring.player = m_player.get();
+    wiring.prepareChannel = [this](const QString& url) {
+        if (m_transport != nullptr)
+            m_transport->PrepareUrl(url);
+    };
     wiring.prompter = m_services.prompter;
     wiring.addressTable = m_services.addressTable;
     wiring.channelIconsFile = m_services.channelIconsFile;
@@ -257,6 +261,8 @@ void CLuvaneDlg::CreateTelevisionParts()
     m_searchWindow->SetRankDown([this](ChannelCode code) { return m_streamCheck.KnownNotToAnswer(code); });
     connect(m_searchWindow, &ChannelSearchWindow::channelChosen, this,
             [this](ChannelCode code) { Guarded([this, code] { m_channelDlg->PlayFromCatalogue(code); }); });
+    connect(m_searchWindow, &ChannelSearchWindow::channelSelected, this,
+            [this](ChannelCode code) { Guarded([this, code] { m_channelDlg->PrepareChannel(code); }); });
 
     m_picture = m_player->widget();
     m_picture->installEventFilter(this);

@@ -42,6 +42,10 @@ ChannelSearchWindow::ChannelSearchWindow(QWidget* owner)
     m_query->installEventFilter(this);
     connect(m_query, &QLineEdit::textChanged, this, &ChannelSearchWindow::ShowResults);
     connect(m_results, &QListWidget::itemActivated, this, &ChannelSearchWindow::PlayCurrent);
+    connect(m_results, &QListWidget::currentItemChanged, this, [this](const QListWidgetItem* item) {
+        const bool channel = item != nullptr && (item->flags() & Qt::ItemIsEnabled);
+        emit channelSelected(channel ? item->data(kCodeRole).toUInt() : 0);
+    });
     SetCatalogue({}, {});
 }
 

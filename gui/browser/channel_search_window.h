@@ -39,6 +39,8 @@ public:
 
 signals:
     void channelChosen(vantelo::ChannelCode code);
+    // The result now chosen with the arrow keys or the mouse; 0: none.
+    void channelSelected(vantelo::ChannelCode code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -512,6 +512,7 @@ void CChannelDlg::OnTabChanged()
 void CChannelDlg::OnTreeSelChanged()
 {
     const ChannelCode code = CodeOf(m_tree->selectedItems().value(0));
+    PrepareChannel(code);
     if (code != 0) {
         EnablePlay(true);
         m_description->setPlainText(DescriptionOf(code));
@@ -537,6 +538,7 @@ void CChannelDlg::OnTreeDblClk()
 
 void CChannelDlg::OnFavItemChanged()
 {
+    PrepareChannel(FavoritesHaveSelection() ? CodeOf(m_favList->selectedItems().value(0)) : 0);
     if (FavoritesHaveSelection()) {
         EnablePlay(true);
         EnableFavoriteEditing(true);

@@ -47,6 +47,9 @@ struct ChannelWindowWiring {
     FavoritesLists* favorites = nullptr;
     std::function<void(const QString&)> setMainTitle;  // the main window's title
     PlayerControl* player = nullptr;
+    // Told the address of each channel selected, empty when none is, so that
+    // the player can get it ready before it is played. May be empty.
+    std::function<void(const QString&)> prepareChannel;
     Prompter* prompter = nullptr;  // reports a language pack that lacks texts
     const AddressTable* addressTable = nullptr;  // the built-in one unless a test says otherwise
     QString channelIconsFile;      // icons.rcc; missing: no channel icons
@@ -70,6 +73,8 @@ public:
     // After a language switch: texts, layout, tree and favourites anew.
     void RefreshTexts();
     void PlayChannel(ChannelCode code);
+    // A channel is selected (0: none is) in one of the lists or the search.
+    void PrepareChannel(ChannelCode code);
     // Zapping: plays the channel after (step +1) or before (-1) the one
     // playing, in the list it was started from (its catalogue folder or the
     // favourites), wrapping; the selection follows, as if it had been played

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The play routine: an operation of the channel window that belongs with the
-// catalogue, since it joins a channel code to its stream address.
+// The play routine, and the preparation of a channel selected: operations of the channel window that belongs with the
+// catalogue, since they join a channel code to its stream address.
 
 #include "gui/browser/channel_window.h"
 
@@ -26,6 +26,13 @@ void CChannelDlg::PlayChannel(ChannelCode code)
     if (!address.isEmpty() && m_wiring.player != nullptr)
         m_wiring.player->SetUrl(address);
     emit channelPlayed();
+}
+
+void CChannelDlg::PrepareChannel(ChannelCode code)
+{
+    if (!m_wiring.prepareChannel)
+        return;
+    m_wiring.prepareChannel(code != 0 ? DecodeChannelAddress(code, *m_wiring.addressTable) : QString());
 }
 
 }  // namespace vantelo

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,6 +19,7 @@
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/channel_address.h"
 #include "gui/app/main_window.h"
+#include "gui/browser/channel_search_window.h"
 #include "support/icon_pixels.h"
 #include "support/language_folder.h"
 #include "support/recording_player.h"
@@ -40,6 +42,7 @@ private slots:
     void treeHoldsTheCatalogueInItsOrder();
     void selectionDecidesPlayAndDescription();
     void doubleClickPlaysTheSelectedChannel();
+    void theSelectedChannelIsOfferedForPreparation();
     void currentChannelTakesItsGroupsImage_data();
     void currentChannelTakesItsGroupsImage();
     void addingRefusesAChannelAlreadyThere();
@@ -215,6 +218,32 @@ void ChannelWindowTest::selectionDecidesPlayAndDescription()
     Tabs()->setCurrentIndex(0);
     QVERIFY(!Button(ID_CHANNEL_PLAY)->isEnabled());
     QCOMPARE(Description()->toPlainText(), QString());
+}
+
+// Whatever channel is selected, in the tree, the favourites or the search,
+// the player is told its address so that it can get it ready; a selection of
+// no channel withdraws it, and nothing is offered before anything is selected.
+void ChannelWindowTest::theSelectedChannelIsOfferedForPreparation()
+{
+    Start();
+    const auto addressOf = [](int table, int index) {
+        return DecodeChannelAddress(MakeChannelCode(table, index), TestAddressTable());
+    };
+    QVERIFY2(Player()->prepared.filter(QRegularExpression(QStringLiteral("."))).isEmpty(),
+             qPrintable(Player()->prepared.join(u' ')));
+
+    Tree()->setCurrentItem(Leaf(4, 2));
+    QCOMPARE(Player()->prepared.last(), addressOf(4, 2));
+    Tree()->setCurrentItem(Tree()->topLevelItem(1));
+    QCOMPARE(Player()->prepared.last(), QString());
+
+    AddFavourites({{1, 1}, {1, 0}});
+    Tabs()->setCurrentIndex(1);
+    Favourites()->setCurrentItem(Favourites()->topLevelItem(0));
+    QCOMPARE(Player()->prepared.last(), addressOf(1, 1));
+
+    m_window->searchWindow()->Open(ChannelText(m_window->channelNames(), MakeChannelCode(1, 2)));
+    QCOMPARE(Player()->prepared.last(), addressOf(1, 2));
 }
 
 void ChannelWindowTest::doubleClickPlaysTheSelectedChannel()

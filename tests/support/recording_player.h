@@ -46,6 +46,8 @@ public:
     const StreamStatus& status() const override { return m_status; }
     void ShowBarInFullScreen(bool shown) override { barInFullScreen = shown; }
     void SetChangeListener(std::function<void()> listener) override { m_listener = std::move(listener); }
+    // Kept apart from the calls: selections come and go around them.
+    void PrepareUrl(const QString& url) override { prepared << url; }
 
     // What a real player would come to say about its stream.
     void ReportStatus(const StreamStatus& status)
@@ -55,6 +57,7 @@ public:
     }
 
     QStringList calls;
+    QStringList prepared;  // every PrepareUrl, in order
     NamedTexts texts;
     bool barInFullScreen = false;
     bool opening = false;  // what IsOpening() answers

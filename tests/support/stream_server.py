@@ -17,6 +17,11 @@ paths over HTTPS on its own port, with that certificate. Paths:
                      a live HLS playlist that never ends and whose segments are all missing
     /segments-on/<port>/index.m3u8
                      the HLS playlist of hls/, its segments fetched over HTTPS from <port>
+    /expiring/master.m3u8
+                     a master playlist of one variant, /expiring/<n>/index.m3u8 (the
+                     playlist of hls/), which answers only while n is the current
+                     generation, like the variant addresses with tokens of live servers
+    /expiring/next   starts the next generation: the variant listed so far answers 404
     /hostile/endless.m3u8       a master playlist that never ends
     /hostile/gzip-bomb.m3u8     a gzip-compressed master that expands to 512 MB
     /hostile/many-variants.m3u8 a master playlist of 100,000 variants
@@ -112,27 +117,46 @@ class Handler(SimpleHTTPRequestHandler):
                      f"#EXT-X-MEDIA-SEQUENCE:{sequence}"]
             for number in range(sequence, sequence + 3):
                 lines += ["#EXTINF:1.0,", f"segment{number}.ts"]
-            body = ("\n".join(lines) + "\n").encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "application/vnd.apple.mpegurl")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            self.send_playlist("\n".join(lines) + "\n")
             return
         if path.startswith("/segments-on/") and path.endswith("/index.m3u8"):
             port = int(path.split("/")[2])
-            with open(os.path.join(self.server.root, "hls", "index.m3u8"), encoding="utf-8") as f:
-                lines = f.read().splitlines()
-            body = "\n".join(line if line.startswith("#") or not line
-                             else f"https://127.0.0.1:{port}/hls/{line}" for line in lines) + "\n"
-            body = body.encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "application/vnd.apple.mpegurl")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            self.send_playlist(self.hls_playlist(f"https://127.0.0.1:{port}/hls/"))
+            return
+        if path.startswith("/expiring/"):
+            self.send_expiring(path)
             return
         super().do_GET()
+
+    def send_playlist(self, text):
+        body = text.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/vnd.apple.mpegurl")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def hls_playlist(self, segment_base):
+        """The playlist of hls/, its segments addressed from segment_base."""
+        with open(os.path.join(self.server.root, "hls", "index.m3u8"), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        return "\n".join(line if line.startswith("#") or not line
+                         else segment_base + line for line in lines) + "\n"
+
+    def send_expiring(self, path):
+        generation = self.server.generation
+        if path == "/expiring/next":
+            self.server.generation += 1
+            self.send_playlist("")
+        elif path == "/expiring/master.m3u8":
+            self.send_playlist("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=600000,RESOLUTION=320x240,"
+                               f"CODECS=\"avc1.42e00d,mp4a.40.2\"\n{generation}/index.m3u8\n")
+        elif path == f"/expiring/{generation}/index.m3u8":
+            self.send_playlist(self.hls_playlist("/hls/"))
+        else:
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
 
     VARIANT = b"#EXT-X-STREAM-INF:BANDWIDTH=600000,CODECS=\"avc1.42e00d,mp4a.40.2\"\nhls/index.m3u8\n"
 
@@ -192,6 +216,7 @@ class Server(ThreadingHTTPServer):
         self.root = root
         self.tls_context = tls_context
         self.log_requests = log_requests
+        self.generation = 0  # of the /expiring/ variant
 
     def get_request(self):
         connection, address = super().get_request()
