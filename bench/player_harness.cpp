@@ -15,6 +15,13 @@
 //       on. zap-ms: from the choice to the first picture of the new channel on
 //       the screen (zap-playing-ms: to Playing; zap-chosen-ns: the
 //       moment of the choice on the monotonic clock).
+//   vantelo_bench_player zap-selected SETTLE_MS AHEAD_MS CODE0 CODE1 ...
+//       the same, each next channel selected AHEAD_MS before it is chosen, as a
+//       click on it in the channel window would (the player prepares it).
+//   vantelo_bench_player zap-rapid SETTLE_MS GAP_MS CODE0 CODE1 ...
+//       CODE0 plays; SETTLE_MS after its first picture the others are chosen
+//       one after the other, GAP_MS apart. rapid-ms: from the last choice to
+//       the last channel's first picture.
 //   vantelo_bench_player zap-headless SETTLE_MS CODE0 CODE1 ...
 //       the same with the player headless (no picture, no sound) on the
 //       offscreen platform: zap-ms is the time to Playing. Tells the engine's
@@ -251,6 +258,7 @@ struct Program {
     }
 
     void Play(ChannelCode code) { window->channelWindow()->PlayChannel(code); }
+    void Select(ChannelCode code) { window->channelWindow()->PrepareChannel(code); }
 
     StderrPrompter prompter;
     NoShell shell;
@@ -295,7 +303,8 @@ int FirstFrame(ChannelCode code, std::int64_t startNs)
     return 0;
 }
 
-int Zap(int settleMs, const std::vector<ChannelCode>& codes, bool headless)
+// aheadMs > 0: each next channel is selected that long before it is chosen.
+int Zap(int settleMs, const std::vector<ChannelCode>& codes, bool headless, int aheadMs = 0)
 {
     Program program(headless);
     if (!program.window->OnInitDialog() || program.player == nullptr)
@@ -311,7 +320,13 @@ int Zap(int settleMs, const std::vector<ChannelCode>& codes, bool headless)
     if (!watch.WaitUntil(shown, 20000) || !watch.shownNs)
         return Fail("the first channel showed no picture");
     for (std::size_t change = 1; change < codes.size(); ++change) {
-        Sleep(settleMs);
+        if (aheadMs > 0) {
+            Sleep(settleMs - aheadMs);
+            program.Select(codes[change]);
+            Sleep(aheadMs);
+        } else {
+            Sleep(settleMs);
+        }
         watch.Reset();
         const std::int64_t chosen = MonotonicNs();
         program.Play(codes[change]);
@@ -321,6 +336,30 @@ int Zap(int settleMs, const std::vector<ChannelCode>& codes, bool headless)
         Print("zap-ms", MsBetween(chosen, *watch.shownNs));
         Print("zap-playing-ms", MsBetween(chosen, *watch.playingNs));
     }
+    return 0;
+}
+
+int RapidZap(int settleMs, int gapMs, const std::vector<ChannelCode>& codes)
+{
+    Program program(false);
+    if (!program.window->OnInitDialog() || program.player == nullptr)
+        return Fail("the windows did not start");
+    Watch watch(*program.player, program.Picture());
+    const auto shown = [&] { return watch.shownNs.has_value() || watch.failedNs.has_value(); };
+    program.Play(codes.front());
+    if (!watch.WaitUntil(shown, 20000) || !watch.shownNs)
+        return Fail("the first channel showed no picture");
+    Sleep(settleMs);
+    for (std::size_t change = 1; change + 1 < codes.size(); ++change) {
+        program.Play(codes[change]);
+        Sleep(gapMs);
+    }
+    watch.Reset();
+    const std::int64_t chosen = MonotonicNs();
+    program.Play(codes.back());
+    if (!watch.WaitUntil(shown, 20000) || !watch.shownNs)
+        return Fail(qPrintable(QStringLiteral("no picture after the last change: ") + watch.failureText));
+    Print("rapid-ms", MsBetween(chosen, *watch.shownNs));
     return 0;
 }
 
@@ -420,7 +459,7 @@ int main(int argc, char** argv)
     UseOneHeapForAllThreads();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
-        return Fail("usage: vantelo_bench_player first-frame|zap|fault|play|soak ...");
+        return Fail("usage: vantelo_bench_player first-frame|zap|zap-selected|zap-rapid|fault|play|soak ...");
     const std::string& mode = args[0];
     if (mode == "soak" || mode == "zap-headless")
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -433,6 +472,10 @@ int main(int argc, char** argv)
             return FirstFrame(CodeArgument(args[1].c_str()), startNs);
         if ((mode == "zap" || mode == "zap-headless") && args.size() >= 4)
             return Zap(std::stoi(args[1]), Codes(args, 2), mode == "zap-headless");
+        if (mode == "zap-selected" && args.size() >= 5)
+            return Zap(std::stoi(args[1]), Codes(args, 3), false, std::stoi(args[2]));
+        if (mode == "zap-rapid" && args.size() >= 5)
+            return RapidZap(std::stoi(args[1]), std::stoi(args[2]), Codes(args, 3));
         if (mode == "fault" && args.size() == 3)
             return Fault(CodeArgument(args[1].c_str()), std::stoi(args[2]));
         if (mode == "play" && args.size() == 3)
