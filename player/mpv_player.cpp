@@ -500,22 +500,24 @@ void MpvPlayer::SetUrl(const QString& url)
     m_sawFirstFrame = false;
     m_fileLoaded = false;
     m_status.noSoundDevice = false;
-    if (m_video != nullptr)
-        m_video->surface()->ShowNothing();
     m_stallDeadline.stop();
-    m_status.bufferingPercent = 0;
-    SetStatus(StreamState::Connecting);
     m_firstFrameDeadline.start(m_options.firstFrameDeadlineSeconds * 1000);
     // The picture needs the render context before the file is opened, or mpv
     // plays it without video; it is made for the first channel, once the
     // picture's window is on the screen.
     if (m_video != nullptr)
         m_video->EmbedSurface();
-    if (m_video != nullptr && !m_video->hasRenderContext() && !m_videoUnavailable) {
+    if (m_video != nullptr && !m_video->hasRenderContext() && !m_videoUnavailable)
         m_loadWaitsForRenderContext = true;
-        return;
-    }
-    LoadCurrentUrl();
+    else
+        LoadCurrentUrl();
+    // The engine is told first: blanking the picture and whatever the windows
+    // do with the new status take the GUI thread for milliseconds that the
+    // engine can spend connecting.
+    if (m_video != nullptr)
+        m_video->surface()->ShowNothing();
+    m_status.bufferingPercent = 0;
+    SetStatus(StreamState::Connecting);
 }
 
 void MpvPlayer::LoadCurrentUrl()

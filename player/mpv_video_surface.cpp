@@ -89,7 +89,11 @@ void MpvVideoSurface::exposeEvent(QExposeEvent*)
 void MpvVideoSurface::ShowNothing()
 {
     m_blank = true;
-    Draw();
+    // Black at once, without rendering: a picture the engine holds asks for
+    // its own draw, which renders it.
+    if (!m_renderContext || !isExposed() || !m_glContext->makeCurrent(this))
+        return;
+    ClearToBlack();
 }
 
 void MpvVideoSurface::ShowPicture()
@@ -117,14 +121,19 @@ void MpvVideoSurface::Draw()
     // has been rendered, and would start the next channel that much later.
     mpv_render_context_render(m_renderContext.get(), params);
     if (m_blank) {
-        QOpenGLFunctions* gl = m_glContext->functions();
-        gl->glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        m_glContext->swapBuffers(this);
+        ClearToBlack();
         return;
     }
     m_glContext->swapBuffers(this);
     emit frameSwapped();
+}
+
+void MpvVideoSurface::ClearToBlack()
+{
+    QOpenGLFunctions* gl = m_glContext->functions();
+    gl->glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    m_glContext->swapBuffers(this);
 }
 
 // Runs on one of mpv's threads: only queue the drawing on the GUI thread,

@@ -43,6 +43,8 @@ protected:
 private:
     void CreateRenderContext();
     void Draw();
+    // Current context: the window goes black.
+    void ClearToBlack();
     static void OnRenderUpdate(void* context);
     void DrawQueued();
 
