@@ -456,7 +456,7 @@ int main(int argc, char** argv)
 {
     const std::int64_t startNs = ProcessStartNs();
     // As the program itself does, before any thread starts.
-    UseOneHeapForAllThreads();
+    SetUpHeap();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return Fail("usage: vantelo_bench_player first-frame|zap|zap-selected|zap-rapid|fault|play|soak ...");

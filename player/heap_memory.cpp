@@ -5,9 +5,11 @@
 
 namespace vantelo {
 
-void UseOneHeapForAllThreads()
+void SetUpHeap()
 {
     mallopt(M_ARENA_MAX, 1);
+    // Also fixes the threshold, which the C library would otherwise move.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 void ReturnFreeHeapPages()

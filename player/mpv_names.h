@@ -14,6 +14,7 @@ inline constexpr const char* kTimePos = "time-pos";
 inline constexpr const char* kVideoWidth = "video-params/w";
 inline constexpr const char* kVideoHeight = "video-params/h";
 inline constexpr const char* kVideoTrack = "vid";
+inline constexpr const char* kDecodingThreads = "vd-lavc-threads";
 inline constexpr const char* kHardwareDecoding = "hwdec";
 inline constexpr const char* kHardwareDecodingInterop = "gpu-hwdec-interop";
 inline constexpr const char* kTlsVerify = "tls-verify";

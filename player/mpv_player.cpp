@@ -3,11 +3,14 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QKeySequence>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QShortcut>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "player/hardware_decoding.h"
@@ -107,6 +110,11 @@ std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QW
     // taking them either: probing for one only prints that CUDA is missing.
     if (hardwareDecoding == "no")
         mpv_set_option_string(handle, names::kHardwareDecodingInterop, "no");
+    // One decoding thread per core. The decoder's own choice is one more than
+    // that, and every thread holds pictures of its own: 4 MiB of a 720p
+    // channel on two cores, for no picture more a second.
+    const QByteArray decodingThreads = QByteArray::number(std::max(1, QThread::idealThreadCount()));
+    mpv_set_option_string(handle, names::kDecodingThreads, decodingThreads.constData());
     // The engine's default is to take any certificate: anyone between the
     // viewer and the server could put a stream of their own under a channel's
     // name. It verifies every request of a stream (playlists, segments,

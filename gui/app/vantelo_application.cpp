@@ -52,7 +52,7 @@ void EndProcessIfTeardownHangs(int status)
 
 int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
 {
-    UseOneHeapForAllThreads();
+    SetUpHeap();
     ChooseWindowSystem();
     QApplication application(argc, argv);
     // QApplication has just set the locale from the environment; libmpv refuses
