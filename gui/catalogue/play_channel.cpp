@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The play routine, and the preparation of a channel selected: operations of the channel window that belongs with the
-// catalogue, since they join a channel code to its stream address.
+// The play routine and the preparation of a selected channel: operations of
+// the channel window that belong with the catalogue, since they join a
+// channel code to its stream address.
 
 #include "gui/browser/channel_window.h"
 
