@@ -22,6 +22,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from virtual_display import end_processes, start_xvfb  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 CHANNELS = (10, 10, 219, 484)  # the first-start place of the channel window
 SETTINGS = """<?xml version="1.0" encoding="UTF-8" ?>
@@ -37,16 +38,6 @@ SETTINGS = """<?xml version="1.0" encoding="UTF-8" ?>
     <AlwaysOnTop id="0" />
 </Settings>
 """
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def run(command, display_name):

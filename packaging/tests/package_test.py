@@ -24,6 +24,7 @@ from Xlib import X, display, protocol
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
 from virtual_display import end_processes, start_xvfb  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--deb", required=True)
@@ -44,16 +45,6 @@ def check(command, **options):
     result = run(command, **options)
     assert result.returncode == 0, f"{' '.join(command)} failed ({result.returncode}):\n{result.stdout}{result.stderr}"
     return result.stdout
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def package_installed():

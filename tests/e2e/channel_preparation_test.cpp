@@ -13,9 +13,13 @@
 #include <QTest>
 
 #include "player/mpv_player.h"
+#include "support/plays.h"
 #include "support/stream_server.h"
 
 namespace vantelo {
+
+using test::Plays;
+
 namespace {
 
 const QString kServer = QStringLiteral("http://127.0.0.1:%1").arg(test::StreamServer::kPort);
@@ -40,8 +44,6 @@ private slots:
     void aRememberedVariantThatWentAwayIsFetchedAgain();
 
 private:
-    // Plays the address and waits until it plays or fails; true when it plays.
-    static bool Plays(MpvPlayer& player, const QString& url);
     // Asks the server directly, as a viewer elsewhere would.
     static void Get(const QString& url);
 
@@ -57,17 +59,6 @@ void ChannelPreparationTest::initTestCase()
 void ChannelPreparationTest::init()
 {
     m_server.TakeRequests();
-}
-
-bool ChannelPreparationTest::Plays(MpvPlayer& player, const QString& url)
-{
-    player.SetUrl(url);
-    const auto settled = [&] {
-        return player.status().state == StreamState::Playing || player.status().state == StreamState::Failed;
-    };
-    if (!QTest::qWaitFor(settled, 12000))
-        qWarning("neither playing nor failed: %s", qPrintable(StatusText(player.status())));
-    return player.status().state == StreamState::Playing;
 }
 
 void ChannelPreparationTest::Get(const QString& url)
@@ -108,24 +99,39 @@ void ChannelPreparationTest::aChannelLeftBeforeItsMomentIsNeverAskedFor()
     QTest::qWait(400);  // the first selection's moment has passed too
     QCOMPARE(m_server.TakeRequests(), QStringList{QStringLiteral("/hls/index.m3u8")});
     QVERIFY(!player->IsPrepared(kMaster));
+
+    // A selection that rests a while, but less than its moment, asks nothing either.
+    auto patient = MpvPlayer::Create({.headless = true, .preparation = {.afterSelectedMs = 60000}});
+    QVERIFY(patient);
+    patient->PrepareUrl(kMaster);
+    QTest::qWait(300);
+    patient->PrepareUrl(kVariant);
+    QCOMPARE(m_server.TakeRequests(), QStringList{});
 }
 
 // Once the selection has moved on, what was prepared for the channel before
-// is gone: playing that channel later fetches its master again.
+// is gone: the channel moved to never plays the variant of the one left, and
+// the one left fetches its master again when it is played.
 void ChannelPreparationTest::aPreparationLeftBehindIsNotPlayedFrom()
 {
     auto player = MpvPlayer::Create({.headless = true});
     QVERIFY(player);
+    player->PrepareUrl(kExpiringMaster);
+    QTRY_VERIFY_WITH_TIMEOUT(player->IsPrepared(kExpiringMaster), 5000);
     player->PrepareUrl(kMaster);
-    QTRY_VERIFY_WITH_TIMEOUT(player->IsPrepared(kMaster), 5000);
-    player->PrepareUrl(kVariant);
-    QVERIFY(!player->IsPrepared(kMaster));
-    QTRY_VERIFY_WITH_TIMEOUT(player->IsPrepared(kVariant), 5000);
+    QVERIFY(!player->IsPrepared(kExpiringMaster));
+    QVERIFY(!player->IsPrepared(kMaster));  // not fetched yet, and nothing else stands in for it
     m_server.TakeRequests();
 
     QVERIFY(Plays(*player, kMaster));
-    QVERIFY(m_server.TakeRequests().contains(QStringLiteral("/master.m3u8")));
-    QVERIFY(!player->IsPrepared(kVariant));
+    QStringList requests = m_server.TakeRequests();
+    QVERIFY2(requests.contains(QStringLiteral("/master.m3u8")), qPrintable(requests.join(u' ')));
+    QVERIFY2(requests.filter(QRegularExpression(QStringLiteral("^/expiring/"))).isEmpty(),
+             qPrintable(requests.join(u' ')));
+
+    QVERIFY(Plays(*player, kExpiringMaster));
+    requests = m_server.TakeRequests();
+    QVERIFY2(requests.contains(QStringLiteral("/expiring/master.m3u8")), qPrintable(requests.join(u' ')));
 }
 
 void ChannelPreparationTest::aPreparedChannelThatWentStaleIsFetchedAgain()

@@ -16,11 +16,14 @@
 #include "core/platform/trust_store.h"
 #include "player/mpv_player.h"
 #include "player/stream_trust.h"
+#include "support/plays.h"
 #include "support/scoped_environment.h"
 #include "support/stream_server.h"
 #include "core/probe/probe.h"
 
 namespace vantelo {
+
+using test::Plays;
 
 const AddressTable& TestAddressTable();
 
@@ -75,9 +78,6 @@ private:
         test::ScopedEnvironment dir;
     };
 
-    // Plays the address and waits until it plays or fails.
-    static bool Plays(MpvPlayer& player, const QString& url);
-
     test::StreamServer m_server;
 };
 
@@ -85,17 +85,6 @@ void MpvPlayerTest::initTestCase()
 {
     QVERIFY2(m_server.Start(QStringLiteral(VANTELO_TEST_STREAMS), QStringLiteral(VANTELO_TEST_CERTIFICATES)),
              "the local stream server did not start");
-}
-
-bool MpvPlayerTest::Plays(MpvPlayer& player, const QString& url)
-{
-    player.SetUrl(url);
-    const auto settled = [&] {
-        return player.status().state == StreamState::Playing || player.status().state == StreamState::Failed;
-    };
-    if (!QTest::qWaitFor(settled, 12000))
-        qWarning("neither playing nor failed: %s", qPrintable(StatusText(player.status())));
-    return player.status().state == StreamState::Playing;
 }
 
 void MpvPlayerTest::playsADecodedAddress_data()

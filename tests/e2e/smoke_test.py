@@ -21,6 +21,7 @@ from Xlib import X, Xatom, display, protocol
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from virtual_display import end_processes, start_xvfb  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--program", required=True)
@@ -33,16 +34,6 @@ args = parser.parse_args()
 SCREEN = (1280, 800)
 MAIN = (298, 161, 550, 471)      # the first-start places of the two windows
 CHANNELS = (10, 10, 219, 484)
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def find_window(x_display, title_start):

@@ -229,21 +229,24 @@ void ChannelWindowTest::theSelectedChannelIsOfferedForPreparation()
     const auto addressOf = [](int table, int index) {
         return DecodeChannelAddress(MakeChannelCode(table, index), TestAddressTable());
     };
+    const auto lastOffered = [this] {
+        return Player()->prepared.isEmpty() ? QStringLiteral("(nothing offered)") : Player()->prepared.last();
+    };
     QVERIFY2(Player()->prepared.filter(QRegularExpression(QStringLiteral("."))).isEmpty(),
              qPrintable(Player()->prepared.join(u' ')));
 
     Tree()->setCurrentItem(Leaf(4, 2));
-    QCOMPARE(Player()->prepared.last(), addressOf(4, 2));
+    QCOMPARE(lastOffered(), addressOf(4, 2));
     Tree()->setCurrentItem(Tree()->topLevelItem(1));
-    QCOMPARE(Player()->prepared.last(), QString());
+    QCOMPARE(lastOffered(), QString());
 
     AddFavourites({{1, 1}, {1, 0}});
     Tabs()->setCurrentIndex(1);
     Favourites()->setCurrentItem(Favourites()->topLevelItem(0));
-    QCOMPARE(Player()->prepared.last(), addressOf(1, 1));
+    QCOMPARE(lastOffered(), addressOf(1, 1));
 
     m_window->searchWindow()->Open(ChannelText(m_window->channelNames(), MakeChannelCode(1, 2)));
-    QCOMPARE(Player()->prepared.last(), addressOf(1, 2));
+    QCOMPARE(lastOffered(), addressOf(1, 2));
 }
 
 void ChannelWindowTest::doubleClickPlaysTheSelectedChannel()

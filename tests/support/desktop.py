@@ -16,18 +16,9 @@ import xml.etree.ElementTree as ElementTree
 from Xlib import X, Xatom, display, protocol
 
 from virtual_display import end_processes, start_xvfb
+from waiting import wait_for
 
 SCREEN = (1280, 800)
-
-
-def wait_for(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 class Desktop:
