@@ -6,10 +6,8 @@
 #include <algorithm>
 
 #include <QFile>
-#include <QKeySequence>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
-#include <QShortcut>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -23,7 +21,7 @@
 #include "player/player_control_bar.h"
 #include "player/playlist_fetch.h"
 #include "player/stream_trust.h"
-#include "player/player_texts.h"
+#include "core/lang/player_section.h"
 
 namespace vantelo {
 namespace {
@@ -173,11 +171,6 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptio
     connect(m_bar, &PlayerControlBar::muteClicked, this, [this] { SetMute(!m_muted); });
     connect(m_bar, &PlayerControlBar::volumeMoved, this, &MpvPlayer::SetVolume);
     connect(m_bar, &PlayerControlBar::fullScreenClicked, this, [this] { SetFullScreen(!m_fullScreen); });
-
-    m_leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_leaveFullScreen->setContext(Qt::WindowShortcut);
-    m_leaveFullScreen->setEnabled(false);
-    connect(m_leaveFullScreen, &QShortcut::activated, this, &MpvPlayer::LeaveFullScreen);
 
     m_firstFrameDeadline.setSingleShot(true);
     m_firstFrameDeadline.setInterval(options.firstFrameDeadlineSeconds * 1000);
@@ -465,7 +458,6 @@ void MpvPlayer::SetFullScreen(bool fullScreen)
     QWidget* top = window();
     m_windowStateBeforeFullScreen = top->windowState();
     m_fullScreen = true;
-    m_leaveFullScreen->setEnabled(true);
     UpdateBarVisibility();
     emit fullScreenChanged(true);
     top->setWindowState(m_windowStateBeforeFullScreen | Qt::WindowFullScreen);
@@ -476,7 +468,6 @@ void MpvPlayer::LeaveFullScreen()
     if (!m_fullScreen)
         return;
     m_fullScreen = false;
-    m_leaveFullScreen->setEnabled(false);
     window()->setWindowState(m_windowStateBeforeFullScreen & ~Qt::WindowFullScreen);
     UpdateBarVisibility();
     emit fullScreenChanged(false);

@@ -22,7 +22,6 @@ struct mpv_handle;
 struct mpv_event;
 struct mpv_event_property;
 class QNetworkAccessManager;
-class QShortcut;
 
 namespace vantelo {
 
@@ -162,7 +161,6 @@ private:
     MpvVideoWidget* m_video = nullptr;
     PlayerControlBar* m_bar = nullptr;
     KeepScreenAwake* m_keepAwake = nullptr;  // none when headless
-    QShortcut* m_leaveFullScreen = nullptr;
     QTimer m_firstFrameDeadline;
     QTimer m_stallDeadline;
     // A while after a stream has ended, its freed memory goes back to the system.

@@ -37,7 +37,8 @@ public:
     virtual void SetUiMode(const QString& mode) = 0;
     // Stretched: scaled to the widget keeping its aspect; else its own size.
     virtual void SetStretchToFit(bool stretch) = 0;
-    // Leaving full screen is the player's own business (Esc, double-click).
+    // Full screen on or off. The picture leaves it by itself on a double-click
+    // and through its bar; the owner's Esc key asks for it here.
     virtual void SetFullScreen(bool fullScreen) = 0;
     virtual void Stop() = 0;
     // Opens and plays the address at once.

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core/lang/named_texts.h"
-#include "player/player_texts.h"
+#include "core/lang/player_section.h"
 #include "player/stream_status.h"
 
 class QLabel;

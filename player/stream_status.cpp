@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-#include "player/player_texts.h"
+#include "core/lang/player_section.h"
 
 namespace vantelo {
 

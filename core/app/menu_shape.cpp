@@ -1,39 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/app/menu_shape.h"
 
-#include <Qt>
-
 namespace vantelo {
 namespace {
 
 constexpr Section kMain = Section::MainMenu;
 constexpr Section kContext = Section::ContexMenu;
 
-MenuItemShape Separator() { return {0, kMain, 0, "", CheckedWhen::Never}; }
+MenuItemShape Separator() { return {0, kMain, 0, CheckedWhen::Never}; }
 
 }  // namespace
 
 const std::array<PopupShape, 4>& MenuBarShape()
 {
     static const std::array<PopupShape, 4> shape = {{
-        {0, {{ID_SHOW_CHANNELS, kMain, 4, "", CheckedWhen::Never}}},
+        {0, {{ID_SHOW_CHANNELS, kMain, 4, CheckedWhen::Never}}},
         {1,
-         {{ID_STOP, kMain, 5, "\tSpace", CheckedWhen::Never},
-          {ID_MUTE, kMain, 6, "\tM", CheckedWhen::Never},
+         {{ID_STOP, kMain, 5, CheckedWhen::Never},
+          {ID_MUTE, kMain, 6, CheckedWhen::Never},
           Separator(),
-          {ID_FULL_SCREEN, kMain, 7, "\tEnter", CheckedWhen::Never},
-          {ID_ORIGINAL_SIZE, kMain, 8, "", CheckedWhen::OriginalSize},
-          {ID_STRETCH_TO_FIT, kMain, 9, "", CheckedWhen::Stretched}}},
+          {ID_FULL_SCREEN, kMain, 7, CheckedWhen::Never},
+          {ID_ORIGINAL_SIZE, kMain, 8, CheckedWhen::OriginalSize},
+          {ID_STRETCH_TO_FIT, kMain, 9, CheckedWhen::Stretched}}},
         {2,
-         {{ID_HIDE_CONTROL, kMain, 10, "\tCtrl+H", CheckedWhen::ControlsHidden},
-          {ID_HIDE_MENU, kMain, 11, "\tCtrl+M", CheckedWhen::MenuHidden},
+         {{ID_HIDE_CONTROL, kMain, 10, CheckedWhen::ControlsHidden},
+          {ID_HIDE_MENU, kMain, 11, CheckedWhen::MenuHidden},
           Separator(),
-          {ID_ALWAYS_ON_TOP, kMain, 12, "\tCtrl+T", CheckedWhen::AlwaysOnTop},
+          {ID_ALWAYS_ON_TOP, kMain, 12, CheckedWhen::AlwaysOnTop},
           Separator(),
-          {ID_LANGUAGE, kMain, 13, "", CheckedWhen::Never}}},
+          {ID_LANGUAGE, kMain, 13, CheckedWhen::Never}}},
         {3,
-         {{ID_ABOUT, kMain, 14, "", CheckedWhen::Never},
-          {ID_DONATE, kMain, 15, "", CheckedWhen::Never}}},
+         {{ID_ABOUT, kMain, 14, CheckedWhen::Never},
+          {ID_DONATE, kMain, 15, CheckedWhen::Never}}},
     }};
     return shape;
 }
@@ -42,21 +40,21 @@ const std::vector<MenuItemShape>& ContextMenuShape()
 {
     // No language and no About item here.
     static const std::vector<MenuItemShape> shape = {
-        {ID_SHOW_CHANNELS, kContext, 0, "", CheckedWhen::Never},
+        {ID_SHOW_CHANNELS, kContext, 0, CheckedWhen::Never},
         Separator(),
-        {ID_STOP, kContext, 1, "\tSpace", CheckedWhen::Never},
-        {ID_MUTE, kContext, 2, "\tM", CheckedWhen::Never},
+        {ID_STOP, kContext, 1, CheckedWhen::Never},
+        {ID_MUTE, kContext, 2, CheckedWhen::Never},
         Separator(),
-        {ID_FULL_SCREEN, kContext, 3, "\tEnter", CheckedWhen::Never},
-        {ID_ORIGINAL_SIZE, kContext, 4, "", CheckedWhen::OriginalSize},
-        {ID_STRETCH_TO_FIT, kContext, 5, "", CheckedWhen::Stretched},
+        {ID_FULL_SCREEN, kContext, 3, CheckedWhen::Never},
+        {ID_ORIGINAL_SIZE, kContext, 4, CheckedWhen::OriginalSize},
+        {ID_STRETCH_TO_FIT, kContext, 5, CheckedWhen::Stretched},
         Separator(),
-        {ID_HIDE_CONTROL, kContext, 6, "\tCtrl+H", CheckedWhen::ControlsHidden},
-        {ID_HIDE_MENU, kContext, 7, "\tCtrl+M", CheckedWhen::MenuHidden},
+        {ID_HIDE_CONTROL, kContext, 6, CheckedWhen::ControlsHidden},
+        {ID_HIDE_MENU, kContext, 7, CheckedWhen::MenuHidden},
         Separator(),
-        {ID_ALWAYS_ON_TOP, kContext, 8, "\tCtrl+T", CheckedWhen::AlwaysOnTop},
+        {ID_ALWAYS_ON_TOP, kContext, 8, CheckedWhen::AlwaysOnTop},
         Separator(),
-        {ID_DONATE, kContext, 9, "", CheckedWhen::Never},
+        {ID_DONATE, kContext, 9, CheckedWhen::Never},
     };
     return shape;
 }
@@ -78,18 +76,6 @@ bool IsChecked(CheckedWhen when, const SettingsRecord& settings)
         return settings.alwaysOnTop != 0;
     }
     return false;
-}
-
-const std::array<AcceleratorShape, 5>& AcceleratorTable()
-{
-    static const std::array<AcceleratorShape, 5> table = {{
-        {Qt::Key_H, true, ID_KEY_HIDE_CONTROL},
-        {Qt::Key_M, true, ID_KEY_HIDE_MENU},
-        {Qt::Key_M, false, ID_KEY_MUTE},
-        {Qt::Key_Space, false, ID_KEY_STOP},
-        {Qt::Key_T, true, ID_KEY_ALWAYS_ON_TOP},
-    }};
-    return table;
 }
 
 }  // namespace vantelo

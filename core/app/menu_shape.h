@@ -16,13 +16,12 @@ namespace vantelo {
 enum class CheckedWhen { Never, OriginalSize, Stretched, ControlsHidden, MenuHidden, AlwaysOnTop };
 
 // One item of a menu; command 0 is a separator. The text is the entry of the
-// language section at that position, followed by the suffix (a tab and the
-// key that gives the same command).
+// language section at that position, followed by a tab and the key that gives
+// the same command, where the key table has one (MenuKeyName).
 struct MenuItemShape {
     int command;
     Section section;
     int entry;
-    const char* suffix;
     CheckedWhen checked;
 };
 
@@ -37,13 +36,5 @@ const std::array<PopupShape, 4>& MenuBarShape();
 const std::vector<MenuItemShape>& ContextMenuShape();
 
 bool IsChecked(CheckedWhen when, const SettingsRecord& settings);
-
-// The key table: each key and the command it gives.
-struct AcceleratorShape {
-    int key;        // a Qt::Key
-    bool control;   // Ctrl held (and nothing else)
-    int command;
-};
-const std::array<AcceleratorShape, 5>& AcceleratorTable();
 
 }  // namespace vantelo

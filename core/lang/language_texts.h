@@ -2,10 +2,14 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include <QString>
 
 #include "core/lang/named_texts.h"
+#include "core/lang/pack_section.h"
 #include "core/platform/bounded_list.h"
 
 namespace vantelo {
@@ -32,21 +36,12 @@ inline constexpr std::array<const char*, kSectionCount> kSectionElementNames = {
 // Fewest entries each section must hold for the windows that read it.
 inline constexpr std::array<int, kSectionCount> kSectionMinimumEntries = {16, 10, 9, 4, 5, 3, 12, 7};
 
-// The optional section of the player's own texts (its control bar and status
-// line), read by entry name; see NamedTexts.
-inline constexpr char kPlayerSectionName[] = "Player";
-// The optional section of the television features' texts (the search window,
-// the full-screen overlay), read the same way.
-inline constexpr char kTelevisionSectionName[] = "Television";
-// The optional section of what the check of the catalogue's streams says about
-// a channel (tooltips, the description box), read by entry name too.
-inline constexpr char kStreamCheckSectionName[] = "StreamCheck";
-
 // Longest text of one entry, in UTF-16 code units; longer texts are cut.
 inline constexpr qsizetype kMaxLanguageTextUnits = 1999;
 
 // One list of texts per section; an entry is addressed by section and position.
-// Beside them, the texts of the optional sections, addressed by name.
+// Beside them, the texts of the optional sections (optional_sections.h),
+// addressed by section and entry name.
 class LanguageTexts {
 public:
     BoundedList<QString>& section(Section which) { return m_sections[static_cast<int>(which)]; }
@@ -55,12 +50,15 @@ public:
     // The entry at a position; a missing one raises InvalidArgumentError.
     const QString& text(Section which, qsizetype entry) const { return section(which).at(entry); }
 
-    NamedTexts& player() { return m_player; }
-    const NamedTexts& player() const { return m_player; }
-    NamedTexts& television() { return m_television; }
-    const NamedTexts& television() const { return m_television; }
-    NamedTexts& streamCheck() { return m_streamCheck; }
-    const NamedTexts& streamCheck() const { return m_streamCheck; }
+    // The texts a pack gives for an optional section; empty when it has none,
+    // which shows every one of them in English.
+    NamedTexts& named(const PackSection& which) { return m_named[which.name]; }
+    const NamedTexts& named(const PackSection& which) const
+    {
+        static const NamedTexts none;
+        const auto found = m_named.find(std::string_view(which.name));
+        return found != m_named.end() ? found->second : none;
+    }
 
     bool isEmpty() const
     {
@@ -68,23 +66,23 @@ public:
             if (!list.isEmpty())
                 return false;
         }
-        return m_player.isEmpty() && m_television.isEmpty() && m_streamCheck.isEmpty();
+        for (const auto& [name, texts] : m_named) {
+            if (!texts.isEmpty())
+                return false;
+        }
+        return true;
     }
 
     void clear()
     {
         for (auto& list : m_sections)
             list.clear();
-        m_player.clear();
-        m_television.clear();
-        m_streamCheck.clear();
+        m_named.clear();
     }
 
 private:
     std::array<BoundedList<QString>, kSectionCount> m_sections;
-    NamedTexts m_player;
-    NamedTexts m_television;
-    NamedTexts m_streamCheck;
+    std::map<std::string, NamedTexts, std::less<>> m_named;  // by section name
 };
 
 }  // namespace vantelo

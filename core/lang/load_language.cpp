@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include "core/lang/optional_sections.h"
 #include "core/platform/text_limits.h"
 
 namespace vantelo {
@@ -19,7 +20,8 @@ bool ParsePackFile(const QString& languagesRoot, const QString& language, TiXmlD
 
 // The optional sections are ours, not numbered ones, so they read as one
 // would expect: every entry element by its name, comments skipped wherever
-// they stand.
+// they stand. Names the program does not know are kept but never shown; the
+// pack checker reports them.
 void ReadNamedSection(const TiXmlElement& root, const char* name, NamedTexts& texts)
 {
     const TiXmlElement* section = root.FirstChildElement(name);
@@ -35,9 +37,8 @@ void AppendSections(const TiXmlDocument& document, LanguageTexts& texts)
     const TiXmlElement* root = document.FirstChildElement();
     if (root == nullptr)
         return;
-    ReadNamedSection(*root, kPlayerSectionName, texts.player());
-    ReadNamedSection(*root, kTelevisionSectionName, texts.television());
-    ReadNamedSection(*root, kStreamCheckSectionName, texts.streamCheck());
+    for (const PackSection* section : kOptionalSections)
+        ReadNamedSection(*root, section->name, texts.named(*section));
     for (int number = 0; number < kSectionCount; ++number) {
         const TiXmlElement* sectionElement = root->FirstChildElement(kSectionElementNames[number]);
         if (sectionElement == nullptr)

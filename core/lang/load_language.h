@@ -10,8 +10,7 @@
 namespace vantelo {
 
 // Appends the texts of <languagesRoot>/<language>/Main.xml to texts, the
-// optional Player and Television sections among them (a pack without them is
-// no fault). When that file cannot be opened or does not parse (or the name is
+// optional sections among them (a pack without them is no fault). When that file cannot be opened or does not parse (or the name is
 // not a plain folder name), warns through the prompter, sets language to English and reads the
 // English pack instead. Returns false only when the English pack cannot be read
 // either; nothing has then been appended.

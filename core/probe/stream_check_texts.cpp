@@ -7,11 +7,6 @@
 namespace vantelo {
 namespace {
 
-QString Words(const NamedTexts& texts, StreamCheckText which)
-{
-    return texts.text(TextOf(which));
-}
-
 // The probe's detail is for the catalogue tool's readers; a person is told
 // the reason in the pack's words, keeping only the HTTP status, which reads
 // the same in every language.
@@ -22,12 +17,12 @@ QString ReasonOf(const StreamCheckOutcome& outcome, const NamedTexts& texts)
         static const QRegularExpression status(QStringLiteral("^HTTP (\\d{3})\\b"));
         const QRegularExpressionMatch match = status.match(outcome.detail);
         if (match.hasMatch())
-            return Words(texts, StreamCheckText::HttpStatus).replace(QStringLiteral("{status}"), match.captured(1));
-        return Words(texts, StreamCheckText::NoUsableAnswer);
+            return TextIn(texts, StreamCheckText::HttpStatus).replace(QStringLiteral("{status}"), match.captured(1));
+        return TextIn(texts, StreamCheckText::NoUsableAnswer);
     }
-    case Verdict::Timeout: return Words(texts, StreamCheckText::NoAnswerInTime);
-    case Verdict::ConnectionFailed: return Words(texts, StreamCheckText::NoConnection);
-    case Verdict::NotMedia: return Words(texts, StreamCheckText::NotAStream);
+    case Verdict::Timeout: return TextIn(texts, StreamCheckText::NoAnswerInTime);
+    case Verdict::ConnectionFailed: return TextIn(texts, StreamCheckText::NoConnection);
+    case Verdict::NotMedia: return TextIn(texts, StreamCheckText::NotAStream);
     case Verdict::Ok:
     case Verdict::GeoBlocked: break;
     }
@@ -38,8 +33,8 @@ QString ReasonOf(const StreamCheckOutcome& outcome, const NamedTexts& texts)
 
 QString CheckTimeText(const QDateTime& checkedAt, const NamedTexts& texts)
 {
-    const QLocale locale(Words(texts, StreamCheckText::Locale));
-    return locale.toString(checkedAt.toLocalTime(), Words(texts, StreamCheckText::TimeFormat));
+    const QLocale locale(TextIn(texts, StreamCheckText::Locale));
+    return locale.toString(checkedAt.toLocalTime(), TextIn(texts, StreamCheckText::TimeFormat));
 }
 
 QString StreamCheckNote(const StreamCheckOutcome& outcome, const QDateTime& checkedAt, const NamedTexts& texts)
@@ -48,15 +43,15 @@ QString StreamCheckNote(const StreamCheckOutcome& outcome, const QDateTime& chec
         return {};
     const QString time = CheckTimeText(checkedAt, texts);
     if (outcome.verdict == Verdict::GeoBlocked)
-        return Words(texts, StreamCheckText::NotInYourCountry).replace(QStringLiteral("{time}"), time);
-    return Words(texts, StreamCheckText::DidNotAnswer)
+        return TextIn(texts, StreamCheckText::NotInYourCountry).replace(QStringLiteral("{time}"), time);
+    return TextIn(texts, StreamCheckText::DidNotAnswer)
         .replace(QStringLiteral("{reason}"), ReasonOf(outcome, texts))
         .replace(QStringLiteral("{time}"), time);
 }
 
 QString FolderCheckNote(int answered, int total, const QDateTime& checkedAt, const NamedTexts& texts)
 {
-    return Words(texts, StreamCheckText::FolderAnswered)
+    return TextIn(texts, StreamCheckText::FolderAnswered)
         .replace(QStringLiteral("{answered}"), QString::number(answered))
         .replace(QStringLiteral("{total}"), QString::number(total))
         .replace(QStringLiteral("{time}"), CheckTimeText(checkedAt, texts));

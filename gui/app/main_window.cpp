@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -18,6 +17,7 @@
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/load_channels.h"
 #include "core/lang/load_language.h"
+#include "core/lang/player_section.h"
 #include "core/platform/app_data_folder.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/event_guard.h"
@@ -27,6 +27,7 @@
 #include "core/probe/stream_check_store.h"
 #include "gui/app/product_config.h"
 #include "gui/app/window_placement.h"
+#include "gui/platform/key_shortcuts.h"
 #include "gui/browser/channel_search_window.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/donate_dialog.h"
@@ -79,7 +80,7 @@ bool CLuvaneDlg::OnInitDialog()
         ReportUnreadableFavorites();
     // Results that cannot be read are no results: the channels are checked again.
     LoadStreamCheck(AppDataFile(kStreamCheckFileName), m_streamCheck);
-    InstallAccelerators();
+    InstallKeys();
     m_controlCreated = false;
     if (!LoadLanguage() || !LoadChannels()) {
         ReportStartFailure(kLanguageErrorText);
@@ -92,7 +93,7 @@ bool CLuvaneDlg::OnInitDialog()
     }
     m_controlCreated = true;
     ApplyPlayerOptions();
-    m_player->SetTexts(m_langTexts.player());
+    m_player->SetTexts(m_langTexts.named(kPlayerSection));
     // A pack whose menu sections fall short is reported once; the menus keep
     // the items built so far and the start goes on, so the program stays usable.
     Guarded([this] { BuildMenus(); });
@@ -268,40 +269,8 @@ void CLuvaneDlg::CreateTelevisionParts()
     m_picture->installEventFilter(this);
     m_overlay = new ChannelOverlay(m_playerHost);
     m_fullScreenWatch = new FullScreenWatch(*this, m_transport, [this] { FlashOverlay(); });
-    InstallTelevisionKeys();
     if (m_services.publishOnSessionBus)
         PublishOnSessionBus();
-}
-
-void CLuvaneDlg::InstallTelevisionKeys()
-{
-    // Keys the menus' table leaves free; each acts as in the README's table.
-    const struct {
-        QKeyCombination keys;
-        std::function<void()> action;
-    } keys[] = {
-        {QKeyCombination(Qt::Key_PageDown), [this] { PlayNeighbourChannel(+1); }},
-        {QKeyCombination(Qt::Key_PageUp), [this] { PlayNeighbourChannel(-1); }},
-        {QKeyCombination(Qt::Key_MediaNext), [this] { PlayNeighbourChannel(+1); }},
-        {QKeyCombination(Qt::Key_MediaPrevious), [this] { PlayNeighbourChannel(-1); }},
-        {QKeyCombination(Qt::Key_Up), [this] { ChangeVolume(+5); }},
-        {QKeyCombination(Qt::Key_Down), [this] { ChangeVolume(-5); }},
-        {QKeyCombination(Qt::Key_VolumeUp), [this] { ChangeVolume(+5); }},
-        {QKeyCombination(Qt::Key_VolumeDown), [this] { ChangeVolume(-5); }},
-        {QKeyCombination(Qt::Key_P), [this] { TogglePaused(); }},
-        {QKeyCombination(Qt::Key_MediaTogglePlayPause), [this] { TogglePaused(); }},
-        {QKeyCombination(Qt::Key_MediaPlay), [this] { SetPaused(false); }},
-        {QKeyCombination(Qt::Key_MediaPause), [this] { SetPaused(true); }},
-        {QKeyCombination(Qt::Key_MediaStop), [this] { OnCommand(ID_STOP); }},
-        {QKeyCombination(Qt::Key_F11), [this] { ToggleFullScreen(); }},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_F), [this] { OpenSearch(); }},
-    };
-    for (const auto& key : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key.keys), this);
-        shortcut->setObjectName(QKeySequence(key.keys).toString(QKeySequence::PortableText));
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, action = key.action] { Guarded(action); });
-    }
 }
 
 void CLuvaneDlg::PlayNeighbourChannel(int step)
@@ -341,7 +310,7 @@ void CLuvaneDlg::OpenSearch(const QString& query)
 
 QString CLuvaneDlg::StatusLine() const
 {
-    return m_transport != nullptr ? StatusText(m_transport->status(), m_langTexts.player()) : QString();
+    return m_transport != nullptr ? StatusText(m_transport->status(), m_langTexts.named(kPlayerSection)) : QString();
 }
 
 void CLuvaneDlg::FlashOverlay()
@@ -413,22 +382,53 @@ void CLuvaneDlg::Guarded(const std::function<void()>& handler)
     RunGuarded(*m_services.prompter, handler);
 }
 
-void CLuvaneDlg::InstallAccelerators()
+void CLuvaneDlg::InstallKeys()
 {
-    // Keys act while the main window or the picture in it has the focus, and
-    // only with exactly their modifiers: Shift+M or Alt+Space do nothing.
-    for (const AcceleratorShape& accelerator : AcceleratorTable()) {
-        const QKeySequence keys(accelerator.control ? QKeyCombination(Qt::ControlModifier, Qt::Key(accelerator.key))
-                                                    : QKeyCombination(Qt::Key(accelerator.key)));
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { Guarded([this, command] { OnCommand(command); }); });
+    InstallKeyShortcuts(*this, KeyWindow::Main, [this](const KeyBinding& key) { Guarded([this, &key] { OnKey(key); }); });
+}
+
+void CLuvaneDlg::OnKey(const KeyBinding& key)
+{
+    switch (key.action) {
+    case KeyAction::Command:
+        OnCommand(key.command);
+        return;
+    case KeyAction::NextChannel:
+        PlayNeighbourChannel(+1);
+        return;
+    case KeyAction::PreviousChannel:
+        PlayNeighbourChannel(-1);
+        return;
+    case KeyAction::VolumeUp:
+        ChangeVolume(+5);
+        return;
+    case KeyAction::VolumeDown:
+        ChangeVolume(-5);
+        return;
+    case KeyAction::TogglePause:
+        TogglePaused();
+        return;
+    case KeyAction::Play:
+        SetPaused(false);
+        return;
+    case KeyAction::Pause:
+        SetPaused(true);
+        return;
+    case KeyAction::ToggleFullScreen:
+        ToggleFullScreen();
+        return;
+    case KeyAction::LeaveFullScreen:
+        if (isFullScreen())
+            m_player->SetFullScreen(false);
+        return;
+    case KeyAction::Find:
+        OpenSearch();
+        return;
+    case KeyAction::CheckStreams:
+    case KeyAction::PutAway:
+        // The channel window's keys.
+        return;
     }
-    // Help has no page to show; the key is taken so that nothing else acts on it.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, [this] { OnCommand(ID_HELP); });
 }
 
 void CLuvaneDlg::DestroyMenus()
@@ -456,7 +456,9 @@ void CLuvaneDlg::AppendItem(QMenu& menu, const MenuItemShape& item)
     }
     // Fetched one at a time, just before its item is added: a short section
     // leaves the items before the missing text in place.
-    const QString text = m_langTexts.text(item.section, item.entry) + QString::fromLatin1(item.suffix);
+    QString text = m_langTexts.text(item.section, item.entry);
+    if (const char* key = MenuKeyName(item.command))
+        text += QLatin1Char('\t') + QString::fromLatin1(key);
     QAction* action = menu.addAction(text);
     action->setObjectName(QStringLiteral("command%1").arg(item.command));
     if (item.checked != CheckedWhen::Never) {
@@ -642,24 +644,13 @@ void CLuvaneDlg::OnOK()
 
 void CLuvaneDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Guarded([this] { OnCommand(IDOK); });
+    // The table's keys arrive as shortcuts; a letter or digit it leaves free
+    // starts looking for a channel with that letter.
+    if (event->text().size() == 1 && StartsTypeToFind(event->keyCombination(), event->text().front())) {
+        OpenSearch(event->text());
         return;
-    case Qt::Key_Escape:
-        // Escape never closes the window; closing goes through the close box.
-        return;
-    default:
-        // Typing a channel's first letter starts looking for it; keys with Ctrl
-        // or Alt stay commands.
-        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-            event->text().size() == 1 && event->text().front().isLetterOrNumber()) {
-            OpenSearch(event->text());
-            return;
-        }
-        QMainWindow::keyPressEvent(event);
     }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CLuvaneDlg::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include "core/app/key_table.h"
 #include "core/app/menu_shape.h"
 #include "core/app/settings_record.h"
 #include "core/browser/favorites_lists.h"
@@ -150,7 +151,9 @@ private:
     void DestroyMenus();
     void AppendItem(QMenu& menu, const MenuItemShape& item);
     void SetChecked(int command, bool checked);
-    void InstallAccelerators();
+    // The main window's keys, from the key table.
+    void InstallKeys();
+    void OnKey(const KeyBinding& key);
     void ApplyAlwaysOnTop();
     void ApplyMenuBarVisibility();
     void OnLanguage();
@@ -158,7 +161,6 @@ private:
     void OnDonate();
     void ReportUnreadableFavorites();
     void ReportStartFailure(const QString& text);
-    void InstallTelevisionKeys();
     void CreateTelevisionParts();
     void OnChannelPlayed();
     void OnPlayerChanged();

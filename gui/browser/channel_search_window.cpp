@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "gui/app/television_texts.h"
+#include "core/lang/television_section.h"
 
 namespace vantelo {
 namespace {
@@ -52,7 +52,7 @@ ChannelSearchWindow::ChannelSearchWindow(QWidget* owner)
 void ChannelSearchWindow::SetCatalogue(const ChannelLists& names, const LanguageTexts& texts)
 {
     m_search.emplace(names, texts);
-    m_texts = texts.television();
+    m_texts = texts.named(kTelevisionSection);
     setWindowTitle(TextIn(m_texts, TelevisionText::FindTitle));
     m_query->setPlaceholderText(TextIn(m_texts, TelevisionText::FindQuery));
     m_query->setAccessibleName(TextIn(m_texts, TelevisionText::FindQuery));

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QResource>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -154,16 +153,6 @@ CChannelDlg::CChannelDlg(ChannelWindowWiring wiring, QWidget* owner)
     connect(m_favList, &QTreeWidget::itemSelectionChanged, this, [this] { Guarded([this] { OnFavItemChanged(); }); });
     m_favList->viewport()->installEventFilter(this);
 
-    // F5 checks the streams again, as it reloads a page in a browser; no key
-    // of the program's own uses it.
-    auto* checkAgain = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    checkAgain->setContext(Qt::WindowShortcut);
-    connect(checkAgain, &QShortcut::activated, this, [this] {
-        Guarded([this] {
-            if (m_wiring.checkStreams)
-                m_wiring.checkStreams();
-        });
-    });
     m_controlsReady = true;
 }
 
@@ -189,7 +178,7 @@ QString CChannelDlg::StreamCheckNoteOf(ChannelCode code) const
     const StreamCheckOutcome* outcome = m_wiring.streamCheck->OutcomeOf(code);
     if (outcome == nullptr)
         return {};
-    return StreamCheckNote(*outcome, m_wiring.streamCheck->checkedAt, m_wiring.langTexts->streamCheck());
+    return StreamCheckNote(*outcome, m_wiring.streamCheck->checkedAt, m_wiring.langTexts->named(kStreamCheckSection));
 }
 
 QIcon CChannelDlg::MarkedIcon(int image) const
@@ -242,7 +231,7 @@ void CChannelDlg::NoteFolderCheck(QTreeWidgetItem& folder) const
         CountChecked(folder, *m_wiring.streamCheck, answered, total);
     // The folder's caption stays the pack's text; the count is only told on request.
     folder.setToolTip(0, total > 0 ? FolderCheckNote(answered, total, m_wiring.streamCheck->checkedAt,
-                                                     m_wiring.langTexts->streamCheck())
+                                                     m_wiring.langTexts->named(kStreamCheckSection))
                                    : QString());
 }
 
@@ -724,15 +713,28 @@ void CChannelDlg::SelectFavoriteRow(int row)
 
 void CChannelDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter and Esc put the window away; the main window brings it back.
+    // The window's keys act on what its controls leave alone: the tree and
+    // the list keep their arrows and letters.
+    if (const KeyBinding* key = FindKey(KeyWindow::Channels, event->keyCombination())) {
+        Guarded([this, key] { OnKey(*key); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CChannelDlg::OnKey(const KeyBinding& key)
+{
+    switch (key.action) {
+    case KeyAction::PutAway:
         hide();
         return;
+    case KeyAction::CheckStreams:
+        if (m_wiring.checkStreams)
+            m_wiring.checkStreams();
+        return;
     default:
-        QWidget::keyPressEvent(event);
+        // The main window's keys.
+        return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include "core/app/key_table.h"
 #include "core/app/settings_record.h"
 #include "core/browser/channel_window_layout.h"
 #include "core/browser/favorites_lists.h"
@@ -114,6 +115,8 @@ private:
     const QString& Text(int entry) const;
     QString DescriptionOf(ChannelCode code) const;
     void Guarded(const std::function<void()>& handler);
+    // Enter and Esc put the window away; F5 checks the streams again.
+    void OnKey(const KeyBinding& key);
     void SetupControls();
     void LoadChannelIcons();
     // The play button's width with its caption and with its icon alone.

@@ -8,6 +8,7 @@
 
 #include "core/catalogue/load_channels.h"
 #include "core/lang/load_language.h"
+#include "core/lang/player_section.h"
 
 namespace vantelo {
 
@@ -33,7 +34,7 @@ bool CLuvaneDlg::ReloadLanguage()
     m_channelDescriptions = std::move(descriptions);
 
     if (m_player)
-        m_player->SetTexts(m_langTexts.player());
+        m_player->SetTexts(m_langTexts.named(kPlayerSection));
     DestroyMenus();
     BuildMenus();
     if (m_channelDlg != nullptr)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "core/catalogue/load_channels.h"
 #include "core/lang/language_pack.h"
 #include "core/lang/load_language.h"
+#include "core/lang/optional_sections.h"
 #include "core/platform/xml_file.h"
 #include "support/language_folder.h"
 #include "support/pack_test_name.h"
@@ -193,6 +195,59 @@ void CheckRooms(const QString& file, const LanguageTexts& texts, QStringList& pr
     }
 }
 
+// --- the optional sections, read by entry name ------------------------------------------
+// Each is declared once with its English words; a pack's entry the program
+// does not know would never be shown, and a translation without one of the
+// English placeholders would leave out what the program fills in.
+
+std::set<QString> Placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
+    std::set<QString> found;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+        found.insert(match.captured());
+    return found;
+}
+
+void CheckOptionalSections(const QString& file, const LanguageTexts& texts, QStringList& problems)
+{
+    for (const PackSection* section : kOptionalSections) {
+        const QString sectionName = QString::fromLatin1(section->name);
+        const QHash<QString, QString>& given = texts.named(*section).entries();
+        if (given.isEmpty()) {
+            problems << QStringLiteral("%1: has no %2 section; its texts would show in English").arg(file, sectionName);
+            continue;
+        }
+        std::map<QString, QString> english;
+        for (const NamedText& entry : section->entries) {
+            const QString name = QString::fromLatin1(entry.name);
+            english[name] = QString::fromUtf8(entry.english);
+            if (!given.contains(name))
+                problems << QStringLiteral("%1: %2 lacks %3; it would show in English").arg(file, sectionName, name);
+        }
+        for (const auto& [name, text] : std::map<QString, QString>(given.keyValueBegin(), given.keyValueEnd())) {
+            const auto known = english.find(name);
+            if (known == english.end()) {
+                problems << QStringLiteral("%1: %2 has an entry %3 that is no text of the section")
+                                .arg(file, sectionName, name);
+                continue;
+            }
+            const std::set<QString> wanted = Placeholders(known->second);
+            const std::set<QString> found = Placeholders(text);
+            for (const QString& placeholder : wanted) {
+                if (!found.count(placeholder))
+                    problems << QStringLiteral("%1: %2 entry %3 drops %4").arg(file, sectionName, name, placeholder);
+            }
+            for (const QString& placeholder : found) {
+                if (!wanted.count(placeholder)) {
+                    problems << QStringLiteral("%1: %2 entry %3 adds %4, which nothing fills in")
+                                    .arg(file, sectionName, name, placeholder);
+                }
+            }
+        }
+    }
+}
+
 void CheckTexts(const QString& packsRoot, const QString& pack, QStringList& problems)
 {
     const QString file = pack + QStringLiteral("/Main.xml");
@@ -226,6 +281,7 @@ void CheckTexts(const QString& packsRoot, const QString& pack, QStringList& prob
             }
         }
     }
+    CheckOptionalSections(file, texts, problems);
     CheckMnemonics(file, texts, problems);
     CheckRooms(file, texts, problems);
 }
@@ -360,6 +416,22 @@ TEST(ShippedPacksTest, IncludeTheEnglishPack)
     EXPECT_TRUE(found) << kShippedPacks.toStdString();
 }
 
+// What the checker holds the packs against: every entry of an optional
+// section is named once and has English words, and no section takes the name
+// of another one.
+TEST(OptionalSectionsTest, EachEntryHasANameOfItsOwnAndEnglishWords)
+{
+    std::set<std::string> sections(kSectionElementNames.begin(), kSectionElementNames.end());
+    for (const PackSection* section : kOptionalSections) {
+        EXPECT_TRUE(sections.insert(section->name).second) << section->name << " names two sections";
+        std::set<std::string> names;
+        for (const NamedText& entry : section->entries) {
+            EXPECT_TRUE(names.insert(entry.name).second) << section->name << ": " << entry.name << " is named twice";
+            EXPECT_NE(std::string(entry.english), "") << section->name << ": " << entry.name;
+        }
+    }
+}
+
 class ShippedPackTest : public testing::TestWithParam<ShippedPack> {};
 
 TEST_P(ShippedPackTest, PassesEveryCheck)
@@ -397,6 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Packs, ShippedPackTest, testing::ValuesIn(ShippedPacks(
 // of its own per entry, every table at its count.
 struct PackModel {
     std::array<QStringList, kSectionCount> sections;
+    std::map<QString, std::map<QString, QString>> named;  // optional section -> entry -> text
     std::array<QStringList, kTableCount> names;
     std::array<QStringList, kTableCount> descriptions;
     // Files written as these bytes instead; empty bytes leave the file out.
@@ -409,6 +482,10 @@ PackModel IntactPack()
     for (int number = 0; number < kSectionCount; ++number) {
         for (int entry = 0; entry < kSectionMinimumEntries[number]; ++entry)
             pack.sections[number] << QStringLiteral("&%1 %2").arg(QChar(u'A' + entry)).arg(entry);
+    }
+    for (const PackSection* section : kOptionalSections) {
+        for (const NamedText& entry : section->entries)
+            pack.named[QString::fromLatin1(section->name)][QString::fromLatin1(entry.name)] = QString::fromUtf8(entry.english);
     }
     for (const CatalogueTable& table : kCatalogueTables) {
         for (int channel = 0; channel < table.channelCount; ++channel) {
@@ -427,6 +504,12 @@ QByteArray MainXml(const PackModel& pack)
         for (const QString& text : pack.sections[number])
             xml += QStringLiteral("<Item>%1</Item>\n").arg(text.toHtmlEscaped());
         xml += QStringLiteral("</%1>\n").arg(SectionName(number));
+    }
+    for (const auto& [section, entries] : pack.named) {
+        xml += QStringLiteral("<%1>\n").arg(section);
+        for (const auto& [name, text] : entries)
+            xml += QStringLiteral("<%1>%2</%1>\n").arg(name, text.toHtmlEscaped());
+        xml += QStringLiteral("</%1>\n").arg(section);
     }
     return (xml + QStringLiteral("</Language>\n")).toUtf8();
 }
@@ -529,6 +612,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenPackCase{"missing_main_file",
                        [](PackModel& p) { p.replacedFiles[QStringLiteral("Main.xml")] = QByteArray(); },
                        {"Broken/Main.xml: cannot be read; the program would show English"}},
+        // Optional sections, by entry name
+        BrokenPackCase{"optional_entry_of_no_known_name",
+                       [](PackModel& p) { p.named[QStringLiteral("Player")][QStringLiteral("Plya")] = QStringLiteral("x"); },
+                       {"Broken/Main.xml: Player has an entry Plya that is no text of the section"}},
+        BrokenPackCase{"translation_drops_a_placeholder",
+                       [](PackModel& p) {
+                           p.named[QStringLiteral("Player")][QStringLiteral("Buffering")] = QStringLiteral("Buffering");
+                       },
+                       {"Broken/Main.xml: Player entry Buffering drops {percent}"}},
+        BrokenPackCase{"translation_adds_a_placeholder",
+                       [](PackModel& p) {
+                           p.named[QStringLiteral("StreamCheck")][QStringLiteral("NotInYourCountry")] =
+                               QStringLiteral("Blocked in {country}, checked {time}");
+                       },
+                       {"Broken/Main.xml: StreamCheck entry NotInYourCountry adds {country}, which nothing fills in"}},
+        BrokenPackCase{"optional_entry_missing",
+                       [](PackModel& p) { p.named[QStringLiteral("Television")].erase(QStringLiteral("FindHint")); },
+                       {"Broken/Main.xml: Television lacks FindHint; it would show in English"}},
+        BrokenPackCase{"optional_section_missing", [](PackModel& p) { p.named.erase(QStringLiteral("Television")); },
+                       {"Broken/Main.xml: has no Television section; its texts would show in English"}},
         // Texts in rooms the windows do not widen
         BrokenPackCase{"play_caption_pushes_the_favourites_bar_out",
                        [](PackModel& p) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/lang/load_language.h"
+#include "core/lang/optional_sections.h"
 #include "support/language_folder.h"
 #include "support/recording_prompter.h"
 
@@ -122,7 +123,7 @@ TEST_P(PlayerSectionTest, ReadsEntriesByName)
 
     ASSERT_TRUE(LoadLanguage(language, texts, prompter, folder.root()));
     EXPECT_TRUE(prompter.messages.isEmpty()) << "a pack without the section is no fault";
-    const QHash<QString, QString>& read = texts.player().entries();
+    const QHash<QString, QString>& read = texts.named(kPlayerSection).entries();
     const std::map<QString, QString> entries(read.keyValueBegin(), read.keyValueEnd());
     EXPECT_EQ(entries, GetParam().expected);
     EXPECT_EQ(SectionTexts(texts, Section::Groups), GetParam().groups);
@@ -164,15 +165,15 @@ TEST(TelevisionSectionTest, ReadByNameApartFromThePlayersAndOptional)
     QString language = QStringLiteral("Both");
     LanguageTexts both;
     ASSERT_TRUE(LoadLanguage(language, both, prompter, folder.root()));
-    EXPECT_EQ(both.television().text({"FindTitle", "Find a channel"}), QStringLiteral("Suchen"));
-    EXPECT_EQ(both.player().text({"Play", "Play"}), QStringLiteral("Los"));
-    EXPECT_EQ(both.player().text({"FindTitle", "Find a channel"}), QStringLiteral("Find a channel"));
+    EXPECT_EQ(both.named(kTelevisionSection).text({"FindTitle", "Find a channel"}), QStringLiteral("Suchen"));
+    EXPECT_EQ(both.named(kPlayerSection).text({"Play", "Play"}), QStringLiteral("Los"));
+    EXPECT_EQ(both.named(kPlayerSection).text({"FindTitle", "Find a channel"}), QStringLiteral("Find a channel"));
 
     language = QStringLiteral("Neither");
     LanguageTexts neither;
     ASSERT_TRUE(LoadLanguage(language, neither, prompter, folder.root()));
-    EXPECT_TRUE(neither.television().isEmpty());
-    EXPECT_EQ(neither.television().text({"FindTitle", "Find a channel"}), QStringLiteral("Find a channel"));
+    EXPECT_TRUE(neither.named(kTelevisionSection).isEmpty());
+    EXPECT_EQ(neither.named(kTelevisionSection).text({"FindTitle", "Find a channel"}), QStringLiteral("Find a channel"));
     EXPECT_TRUE(prompter.messages.isEmpty()) << "a pack without the section is no fault";
 }
 

@@ -173,8 +173,8 @@ void DialogsTest::switchingChangesEveryText()
         QCOMPARE(window->popup(1)->actions()[0]->text(), texts.text(Section::MainMenu, 5) + QStringLiteral("\tSpace"));
         QCOMPARE(window->contextMenu()->actions().last()->text(), texts.text(Section::ContexMenu, 9));
         QVERIFY2(window->popup(1)->actions()[4]->isChecked(), "check marks follow the current options");
-        QVERIFY(!texts.player().isEmpty());
-        QVERIFY2(MainWindowFixture::Player(*window)->texts == texts.player(), "the player speaks the new language");
+        QVERIFY(!texts.named(kPlayerSection).isEmpty());
+        QVERIFY2(MainWindowFixture::Player(*window)->texts == texts.named(kPlayerSection), "the player speaks the new language");
         QCOMPARE(channels->windowTitle(), texts.text(Section::ChannelsDialog, 0));
         auto* tabs = channels->findChild<QTabBar*>(QStringLiteral("tabs"));
         QCOMPARE(tabs->tabText(0), texts.text(Section::ChannelsDialog, 1));

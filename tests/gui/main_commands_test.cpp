@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "core/app/key_table.h"
 #include "core/app/settings_store.h"
 #include "support/language_folder.h"
 #include "support/main_window_fixture.h"
@@ -114,17 +115,18 @@ void MainCommandsTest::checkMarksFollowTheStoredOptions()
     QCOMPARE(MainWindowFixture::Player(*window)->calls.last(), QStringLiteral("SetUiMode mini"));
 }
 
+// Every key that a menu names after an item, straight from the key table.
 void MainCommandsTest::eachKeyActsLikeItsMenuItem_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("command");
-    QTest::newRow("Space stops") << int(Qt::Key_Space) << 0 << int(ID_STOP);
-    QTest::newRow("M mutes") << int(Qt::Key_M) << 0 << int(ID_MUTE);
-    QTest::newRow("Ctrl+H hides the controls") << int(Qt::Key_H) << int(Qt::ControlModifier) << int(ID_HIDE_CONTROL);
-    QTest::newRow("Ctrl+M hides the menu bar") << int(Qt::Key_M) << int(Qt::ControlModifier) << int(ID_HIDE_MENU);
-    QTest::newRow("Ctrl+T keeps the window on top") << int(Qt::Key_T) << int(Qt::ControlModifier)
-                                                    << int(ID_ALWAYS_ON_TOP);
+    for (const KeyBinding& binding : KeyTable()) {
+        if (binding.menuItem == 0)
+            continue;
+        QTest::newRow(binding.menuName) << int(binding.keys.key()) << int(binding.keys.keyboardModifiers().toInt())
+                                        << binding.menuItem;
+    }
 }
 
 void MainCommandsTest::eachKeyActsLikeItsMenuItem()

@@ -249,6 +249,9 @@ void MainWindowTest::enterGoesFullScreenAndEscapeDoesNothing()
 {
     auto window = MakeWindow();
     QVERIFY(window->OnInitDialog());
+    // Keys reach the window's shortcuts while it is the active window.
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
     Player(*window)->calls.clear();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(window->isVisible());

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "core/app/key_table.h"
 #include "core/catalogue/channel_lists.h"
 #include "gui/app/channel_overlay.h"
 #include "gui/app/full_screen_watch.h"
@@ -37,6 +38,7 @@ private slots:
     void zappingBeforeAnyChannelDoesNothing();
     void volumePauseAndFullScreenKeys();
     void typingALetterOrCtrlFOpensTheSearch();
+    void shiftWithALetterOfTheKeyTableOpensNoSearch();
     void searchPlaysTheChosenChannelAndEscapeCloses();
     void searchSpeaksTheLanguageOfThePack();
     void fullScreenOverlayShowsTheChannelAndAFailure();
@@ -218,6 +220,31 @@ void TelevisionTest::typingALetterOrCtrlFOpensTheSearch()
     QTRY_VERIFY(m_window->searchWindow()->isVisible());
     QCOMPARE(m_window->searchWindow()->queryField()->text(), QString());
     QCOMPARE(m_window->searchWindow()->results()->count(), 0);
+}
+
+// Shift+M and Shift+P opened the search window, though M and P never do: a
+// letter the key table takes is taken with Shift too, and does nothing there.
+void TelevisionTest::shiftWithALetterOfTheKeyTableOpensNoSearch()
+{
+    Activate();
+    int letters = 0;
+    for (const KeyBinding& binding : KeyTable()) {
+        const Qt::Key key = binding.keys.key();
+        if (binding.window != KeyWindow::Main || binding.keys.keyboardModifiers() != Qt::NoModifier ||
+            key < Qt::Key_A || key > Qt::Key_Z)
+            continue;
+        ++letters;
+        Player()->calls.clear();
+        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(QChar(key)), Qt::ShiftModifier);
+        QVERIFY2(!m_window->searchWindow()->isVisible(), qPrintable(QStringLiteral("Shift+") + QChar(key)));
+        QCOMPARE(Player()->calls, QStringList());
+    }
+    QVERIFY2(letters >= 2, "M and P are letters of the table");
+
+    // A letter the table leaves free opens it, in either case.
+    QTest::sendKeyEvent(QTest::Click, m_window.get(), Qt::Key_T, QStringLiteral("T"), Qt::ShiftModifier);
+    QTRY_VERIFY(m_window->searchWindow()->isVisible());
+    QCOMPARE(m_window->searchWindow()->queryField()->text(), QStringLiteral("T"));
 }
 
 void TelevisionTest::searchPlaysTheChosenChannelAndEscapeCloses()

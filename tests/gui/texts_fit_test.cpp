@@ -296,7 +296,7 @@ void TextsFitTest::everyTextIsShownWhole()
     failed.state = StreamState::Failed;
     failed.failure = {.reason = FailureReason::CertificateInvalid, .detail = QStringLiteral("peer certificate failed verification")};
     ChannelOverlay& overlay = *window->overlay();
-    overlay.Flash(ChannelText(window->channelNames(), MakeChannelCode(9, 0)), StatusText(failed, texts.player()));
+    overlay.Flash(ChannelText(window->channelNames(), MakeChannelCode(9, 0)), StatusText(failed, texts.named(kPlayerSection)));
     QVERIFY(QTest::qWaitForWindowExposed(&overlay));
     problems << CutTexts(overlay);
     overlay.grab().save(Shot(pack, how, QStringLiteral("overlay")));

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
 #include <vector>
 
 #include <QDir>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include "core/lang/load_language.h"
 #include "core/probe/stream_check_texts.h"
@@ -23,23 +20,6 @@ namespace {
 
 const QString kShippedPacks = QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages");
 const QDateTime kChecked = QDateTime::fromString(QStringLiteral("2026-12-12T18:04:00Z"), Qt::ISODate);
-
-std::vector<NamedText> EveryStreamCheckText()
-{
-    std::vector<NamedText> all;
-    for (int i = 0; TextOf(static_cast<StreamCheckText>(i)).name != nullptr; ++i)
-        all.push_back(TextOf(static_cast<StreamCheckText>(i)));
-    return all;
-}
-
-std::set<QString> Placeholders(const QString& text)
-{
-    static const QRegularExpression placeholder(QStringLiteral("\\{[a-z]+\\}"));
-    std::set<QString> found;
-    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
-        found.insert(match.captured());
-    return found;
-}
 
 // Times are written in local time; the test fixes the zone to read them.
 class StreamCheckTextsTest : public testing::Test {
@@ -86,29 +66,19 @@ std::vector<ShippedPack> ShippedPacks()
 
 class ShippedStreamCheckSectionTest : public testing::TestWithParam<ShippedPack> {};
 
-// Every text is there (a missing one would show English in the middle of the
-// pack's language), none is misspelt, each keeps what is filled in, and the
-// time is written with the pack's own month names.
-TEST_P(ShippedStreamCheckSectionTest, WordsEveryTextAndKeepsItsFacts)
+// The time is written with the pack's own month names. (That each pack holds
+// every text of the section, named and with its facts kept, is the pack
+// checker's business.)
+TEST_P(ShippedStreamCheckSectionTest, WritesTheTimeInThePacksLanguage)
 {
     QString language = GetParam().name;
     LanguageTexts texts;
     test::RecordingPrompter prompter;
     ASSERT_TRUE(LoadLanguage(language, texts, prompter, kShippedPacks));
     ASSERT_TRUE(prompter.messages.isEmpty());
-    const NamedTexts& words = texts.streamCheck();
+    const NamedTexts& words = texts.named(kStreamCheckSection);
 
-    std::set<QString> known;
-    for (const NamedText& text : EveryStreamCheckText()) {
-        known.insert(QString::fromLatin1(text.name));
-        const QString name = QString::fromLatin1(text.name);
-        ASSERT_TRUE(words.entries().contains(name)) << text.name << " is missing";
-        EXPECT_EQ(Placeholders(words.entries().value(name)), Placeholders(QString::fromUtf8(text.english))) << text.name;
-    }
-    for (auto entry = words.entries().cbegin(); entry != words.entries().cend(); ++entry)
-        EXPECT_TRUE(known.count(entry.key())) << entry.key().toStdString() << " is no text of the stream check";
-
-    const QLocale locale(words.text(TextOf(StreamCheckText::Locale)));
+    const QLocale locale(TextIn(words, StreamCheckText::Locale));
     EXPECT_NE(locale.language(), QLocale::C) << "the locale names a language";
     const QString time = CheckTimeText(kChecked, words);
     EXPECT_TRUE(time.contains(QStringLiteral("12")) && time.contains(QStringLiteral("18:04"))) << time.toStdString();

@@ -78,7 +78,7 @@ void ControlBarTest::aPackWithoutThePlayerSectionShowsEnglish()
     QCOMPARE(texts.text(Section::ChannelsDialog, 1), QStringLiteral("Katalog"));
 
     PlayerControlBar bar(nullptr);
-    bar.SetTexts(texts.player());
+    bar.SetTexts(texts.named(kPlayerSection));
     bar.ShowStatus(kNotFound);
     QCOMPARE(ButtonWords(bar), (QStringList{"Play / Play", "Stop / Stop", "Mute / Mute", "Full screen / Full screen"}));
     QCOMPARE(StatusLine(bar), QStringLiteral("Failed: HTTP error 404 (Not Found)"));
@@ -88,15 +88,15 @@ void ControlBarTest::aPackWithoutThePlayerSectionShowsEnglish()
 void ControlBarTest::aLanguageSwitchSaysTheStatusAgain()
 {
     PlayerControlBar bar(nullptr);
-    bar.SetTexts(LoadPack(kShippedPacks, QStringLiteral("English")).player());
+    bar.SetTexts(LoadPack(kShippedPacks, QStringLiteral("English")).named(kPlayerSection));
     bar.ShowStatus(kNotFound);
     QCOMPARE(StatusLine(bar), QStringLiteral("Failed: HTTP error 404 (Not Found)"));
 
-    bar.SetTexts(LoadPack(kShippedPacks, QStringLiteral("Deutsch")).player());
+    bar.SetTexts(LoadPack(kShippedPacks, QStringLiteral("Deutsch")).named(kPlayerSection));
     QCOMPARE(StatusLine(bar), QStringLiteral("Fehler: HTTP-Fehler 404 (Not Found)"));
     QCOMPARE(ButtonWords(bar).first(), QStringLiteral("Abspielen / Abspielen"));
 
-    bar.SetTexts(LoadPack(kShippedPacks, QString::fromUtf8("Français")).player());
+    bar.SetTexts(LoadPack(kShippedPacks, QString::fromUtf8("Français")).named(kPlayerSection));
     QCOMPARE(StatusLine(bar), QString::fromUtf8("Échec : erreur HTTP 404 (Not Found)"));
     bar.ShowStatus({.state = StreamState::Buffering, .bufferingPercent = 35});
     QCOMPARE(StatusLine(bar), QString::fromUtf8("Mise en mémoire tampon 35 %"));

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/lang/named_texts.h"
+#include "core/lang/pack_section.h"
 
 namespace vantelo {
 
 // The words of the television features: the search window and the hints
-// around it. Read from the pack's optional Television section; what a pack
-// lacks is said in English.
+// around it.
 enum class TelevisionText {
     FindTitle,
     FindQuery,
@@ -26,16 +25,7 @@ constexpr NamedText TextOf(TelevisionText text)
     return {};
 }
 
-inline constexpr TelevisionText kEveryTelevisionText[] = {
-    TelevisionText::FindTitle,
-    TelevisionText::FindQuery,
-    TelevisionText::FindNothing,
-    TelevisionText::FindHint,
-};
-
-inline QString TextIn(const NamedTexts& texts, TelevisionText which)
-{
-    return texts.text(TextOf(which));
-}
+inline constexpr auto kTelevisionTexts = EveryText<TelevisionText>();
+inline constexpr PackSection kTelevisionSection{"Television", kTelevisionTexts};
 
 }  // namespace vantelo
