@@ -3,11 +3,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QResource>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
@@ -22,15 +19,12 @@
 #include "core/platform/text_limits.h"
 #include "core/probe/stream_check_texts.h"
 #include "gui/app/window_placement.h"
+#include "gui/browser/channel_items.h"
 #include "gui/platform/svg_icon.h"
 
 namespace vantelo {
 namespace {
 
-constexpr int kChannelIconCount = 28;  // ids 101 to 128
-constexpr int kFirstChannelIconId = 101;
-constexpr int kCodeRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kToolbarIconSize = 24;
 
 // Tabs are 20 pixels high and as wide as their contents.
@@ -73,34 +67,14 @@ QToolButton* MakeBarButton(QWidget* bar, const QString& iconFile, int command)
     return button;
 }
 
-ChannelCode CodeOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, kCodeRole).toUInt() : 0;
-}
-
-// Counts the channels under a folder, in its sub-folders too, that the last
-// check decided, and of them those that answered.
-void CountChecked(const QTreeWidgetItem& folder, const StreamCheckResults& results, int& answered, int& total)
-{
-    for (int i = 0; i < folder.childCount(); ++i) {
-        const QTreeWidgetItem& child = *folder.child(i);
-        const ChannelCode code = CodeOf(&child);
-        if (code == 0) {
-            CountChecked(child, results, answered, total);
-        } else if (const StreamCheckOutcome* outcome = results.OutcomeOf(code)) {
-            ++total;
-            if (outcome->verdict == Verdict::Ok)
-                ++answered;
-        }
-    }
-}
-
 }  // namespace
 
 // A dialog window of its owner's: the window manager keeps it above the main
 // window and lists the program once.
 CChannelDlg::CChannelDlg(ChannelWindowWiring wiring, QWidget* owner)
-    : QWidget(owner, Qt::Dialog), m_wiring(std::move(wiring))
+    : QWidget(owner, Qt::Dialog),
+      m_wiring(std::move(wiring)),
+      m_marks(m_wiring.streamCheck, *m_wiring.langTexts, m_pictures, *this)
 {
     setObjectName(QStringLiteral("channelWindow"));
     if (m_wiring.addressTable == nullptr)
@@ -117,16 +91,7 @@ CChannelDlg::CChannelDlg(ChannelWindowWiring wiring, QWidget* owner)
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setIconSize(QSize(16, 16));
 
-    m_favList = new QTreeWidget(this);
-    m_favList->setObjectName(QStringLiteral("favoritesList"));
-    m_favList->setHeaderHidden(true);
-    m_favList->setColumnCount(1);
-    m_favList->setRootIsDecorated(false);
-    m_favList->header()->setStretchLastSection(false);
-    m_favList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_favList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_favList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_favList->setIconSize(QSize(16, 16));
+    m_favList = new FavoritesView(m_pictures, m_marks, this);
     m_favList->hide();
 
     m_tabs = new ChannelTabBar(this);
@@ -165,89 +130,25 @@ QString CChannelDlg::DescriptionOf(ChannelCode code) const
 {
     const QString description = ChannelText(*m_wiring.channelDescriptions, code);
     // What the check found comes first, where it is seen without scrolling.
-    const QString note = StreamCheckNoteOf(code);
+    const QString note = m_marks.NoteOf(code);
     if (note.isEmpty())
         return description;
     return description.isEmpty() ? note : note + QStringLiteral("\n\n") + description;
-}
-
-QString CChannelDlg::StreamCheckNoteOf(ChannelCode code) const
-{
-    if (m_wiring.streamCheck == nullptr)
-        return {};
-    const StreamCheckOutcome* outcome = m_wiring.streamCheck->OutcomeOf(code);
-    if (outcome == nullptr)
-        return {};
-    return StreamCheckNote(*outcome, m_wiring.streamCheck->checkedAt, m_wiring.langTexts->named(kStreamCheckSection));
-}
-
-QIcon CChannelDlg::MarkedIcon(int image) const
-{
-    const int slot = image >= 0 && image < kChannelIconCount ? image : kChannelIconCount;
-    m_markedIcons.resize(kChannelIconCount + 1);
-    QIcon& marked = m_markedIcons[static_cast<std::size_t>(slot)];
-    if (!marked.isNull())
-        return marked;
-    // Drawn at twice the size, so that it stays sharp on a screen scaled by two.
-    constexpr int kScale = 2;
-    constexpr int kSide = 16 * kScale;
-    QPixmap pixmap(kSide, kSide);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ChannelIcon(image).paint(&painter, QRect(0, 0, kSide, kSide), Qt::AlignCenter, QIcon::Disabled);
-        // A red disc with a white bar in the lower right corner: no way through.
-        painter.setPen(QPen(Qt::white, 2));
-        painter.setBrush(QColor(0xc6, 0x28, 0x28));
-        painter.drawEllipse(QRectF(15, 15, 16, 16));
-        painter.fillRect(QRectF(18.5, 21.5, 10, 3), Qt::white);
-    }
-    pixmap.setDevicePixelRatio(kScale);
-    marked = QIcon(pixmap);
-    return marked;
-}
-
-void CChannelDlg::MarkStreamCheck(QTreeWidgetItem& item) const
-{
-    const QString note = StreamCheckNoteOf(CodeOf(&item));
-    const int image = item.data(0, kImageRole).toInt();
-    if (note.isEmpty()) {
-        item.setData(0, Qt::ForegroundRole, QVariant());
-        item.setIcon(0, ChannelIcon(image));
-    } else {
-        item.setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
-        item.setIcon(0, MarkedIcon(image));
-    }
-    item.setToolTip(0, note);
-    item.setData(0, Qt::AccessibleDescriptionRole, note);
-}
-
-void CChannelDlg::NoteFolderCheck(QTreeWidgetItem& folder) const
-{
-    int answered = 0;
-    int total = 0;
-    if (m_wiring.streamCheck != nullptr)
-        CountChecked(folder, *m_wiring.streamCheck, answered, total);
-    // The folder's caption stays the pack's text; the count is only told on request.
-    folder.setToolTip(0, total > 0 ? FolderCheckNote(answered, total, m_wiring.streamCheck->checkedAt,
-                                                     m_wiring.langTexts->named(kStreamCheckSection))
-                                   : QString());
 }
 
 void CChannelDlg::ShowStreamCheck()
 {
     for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it) {
         if (CodeOf(*it) == 0)
-            NoteFolderCheck(**it);
+            m_marks.NoteFolder(**it);
         else
-            MarkStreamCheck(**it);
+            m_marks.MarkChannel(**it);
     }
     for (int i = 0; i < m_favList->topLevelItemCount(); ++i)
-        MarkStreamCheck(*m_favList->topLevelItem(i));
+        m_marks.MarkChannel(*m_favList->topLevelItem(i));
     // The description of the channel selected says what was found too.
     const ChannelCode selected = m_tabs->currentIndex() == 0 ? CodeOf(m_tree->selectedItems().value(0))
-                                 : FavoritesHaveSelection() ? CodeOf(m_favList->currentItem())
+                                 : m_favList->HasSelection() ? CodeOf(m_favList->currentItem())
                                                             : 0;
     if (selected != 0)
         m_description->setPlainText(DescriptionOf(selected));
@@ -306,26 +207,11 @@ void CChannelDlg::SetupControls()
         NameFavoriteButton(i);
     m_nFavBarWidth = 4 * m_favButtons.front()->width();
 
-    LoadChannelIcons();
-}
-
-void CChannelDlg::LoadChannelIcons()
-{
     // A missing icon file means channels without icons, and no message.
-    QResource::registerResource(m_wiring.channelIconsFile);
-    m_channelIcons.clear();
-    for (int i = 0; i < kChannelIconCount; ++i) {
-        const QIcon icon = SvgIcon(QStringLiteral(":/channels/%1.svg").arg(kFirstChannelIconId + i), 16);
-        m_channelIcons.push_back(icon.isNull() ? m_blankIcon : icon);
-    }
+    m_pictures.Load(m_wiring.channelIconsFile);
 }
 
-QIcon CChannelDlg::ChannelIcon(int image) const
-{
-    if (image < 0 || image >= static_cast<int>(m_channelIcons.size()))
-        return m_blankIcon;
-    return m_channelIcons[static_cast<std::size_t>(image)];
-}
+QIcon CChannelDlg::ChannelIcon(int image) const { return m_pictures.Picture(image); }
 
 void CChannelDlg::MeasurePlayButton()
 {
@@ -364,7 +250,7 @@ void CChannelDlg::BuildCatalogueTree()
         auto* item = node.parent < 0 ? new QTreeWidgetItem(m_tree)
                                      : new QTreeWidgetItem(groupItems[static_cast<std::size_t>(node.parent)]);
         item->setText(0, caption);
-        item->setIcon(0, ChannelIcon(node.image));
+        item->setIcon(0, m_pictures.Picture(node.image));
         item->setData(0, kImageRole, node.image);
         item->setData(0, kCodeRole, 0u);
         groupItems.push_back(item);
@@ -377,39 +263,21 @@ void CChannelDlg::BuildCatalogueTree()
         }
     }
     for (QTreeWidgetItem* folder : groupItems)
-        NoteFolderCheck(*folder);
+        m_marks.NoteFolder(*folder);
 }
 
 void CChannelDlg::AddChannelLeaf(ChannelCode code, const QString& name, QTreeWidgetItem* parent)
 {
     auto* item = new QTreeWidgetItem(parent);
     item->setText(0, name);
-    item->setIcon(0, ChannelIcon(kChannelLeafImage));
+    item->setIcon(0, m_pictures.Picture(kChannelLeafImage));
     item->setData(0, kImageRole, kChannelLeafImage);
     item->setData(0, kCodeRole, code);
     m_leaves.insert(code, item);
-    MarkStreamCheck(*item);
+    m_marks.MarkChannel(*item);
 }
 
-QTreeWidgetItem* CChannelDlg::MakeFavoriteItem(const QString& name, quint32 icon, ChannelCode code) const
-{
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, name);
-    item->setIcon(0, ChannelIcon(static_cast<int>(icon)));
-    item->setData(0, kImageRole, icon);
-    item->setData(0, kCodeRole, code);
-    MarkStreamCheck(*item);
-    return item;
-}
-
-void CChannelDlg::FillFavoritesList()
-{
-    m_favList->setUpdatesEnabled(false);
-    const auto drawAgain = qScopeGuard([this] { m_favList->setUpdatesEnabled(true); });
-    const FavoritesLists& favorites = *m_wiring.favorites;
-    for (qsizetype i = 0; i < favorites.names.size(); ++i)
-        m_favList->addTopLevelItem(MakeFavoriteItem(favorites.names.at(i), favorites.icons.at(i), favorites.codes.at(i)));
-}
+void CChannelDlg::FillFavoritesList() { m_favList->Fill(*m_wiring.favorites); }
 
 void CChannelDlg::resizeEvent(QResizeEvent* event)
 {
@@ -425,7 +293,6 @@ void CChannelDlg::OnSize(int cx, int cy)
     m_tabs->setGeometry(layout.tabs);
     m_tree->setGeometry(layout.views);
     m_favList->setGeometry(layout.views);
-    m_favList->setColumnWidth(0, m_favList->viewport()->width() - 1);
     m_description->setGeometry(layout.description);
     PlaceToolbars(cx, cy);
 }
@@ -456,16 +323,6 @@ void CChannelDlg::EnableFavoriteEditing(bool enabled)
         m_favButtons[i]->setEnabled(enabled);
 }
 
-int CChannelDlg::SelectionMark() const
-{
-    return m_favList->indexOfTopLevelItem(m_favList->currentItem());
-}
-
-bool CChannelDlg::FavoritesHaveSelection() const
-{
-    return !m_favList->selectedItems().isEmpty();
-}
-
 void CChannelDlg::OnTabChanged()
 {
     if (m_tabs->currentIndex() == 0) {
@@ -482,7 +339,7 @@ void CChannelDlg::OnTabChanged()
         m_tree->raise();
         m_tree->setFocus();
     } else {
-        if (FavoritesHaveSelection()) {
+        if (m_favList->HasSelection()) {
             EnablePlay(true);
             m_description->setPlainText(DescriptionOf(CodeOf(m_favList->currentItem())));
         } else {
@@ -520,15 +377,15 @@ void CChannelDlg::OnTreeDblClk()
     m_nCurCode = code;
     m_strCurName = item->text(0);
     // The channel takes the picture of the group it was played from.
-    m_nCurIcon = item->parent() ? item->parent()->data(0, kImageRole).toInt() : kChannelLeafImage;
+    m_nCurIcon = item->parent() ? ImageOf(*item->parent()) : kChannelLeafImage;
     m_playedFrom = PlayedFrom::Catalogue;
     PlayChannel(code);
 }
 
 void CChannelDlg::OnFavItemChanged()
 {
-    PrepareChannel(FavoritesHaveSelection() ? CodeOf(m_favList->selectedItems().value(0)) : 0);
-    if (FavoritesHaveSelection()) {
+    PrepareChannel(m_favList->HasSelection() ? CodeOf(m_favList->selectedItems().value(0)) : 0);
+    if (m_favList->HasSelection()) {
         EnablePlay(true);
         EnableFavoriteEditing(true);
         m_description->setPlainText(DescriptionOf(CodeOf(m_favList->selectedItems().value(0))));
@@ -548,7 +405,7 @@ void CChannelDlg::OnFavDblClk(QTreeWidgetItem* item)
 void CChannelDlg::PlayFavoriteItem(QTreeWidgetItem* item)
 {
     m_nCurCode = CodeOf(item);
-    m_nCurIcon = item->data(0, kImageRole).toInt();
+    m_nCurIcon = ImageOf(*item);
     m_strCurName = LimitUtf16(item->text(0), kMaxFavoriteCaptionUnits);
     m_playedFrom = PlayedFrom::Favorites;
     m_playedRow = m_favList->indexOfTopLevelItem(item);
@@ -557,10 +414,6 @@ void CChannelDlg::PlayFavoriteItem(QTreeWidgetItem* item)
 
 bool CChannelDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // The list's one column spans its client area, whenever that changes size
-    // (a hidden list gets its new size only when it is shown).
-    if (event->type() == QEvent::Resize && watched == m_favList->viewport())
-        m_favList->setColumnWidth(0, m_favList->viewport()->width() - 1);
     if (event->type() != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     if (watched == m_tree->viewport()) {
@@ -580,7 +433,7 @@ void CChannelDlg::OnCommand(int id)
     case ID_CHANNEL_PLAY:
         if (m_tabs->currentIndex() == 0)
             OnTreeDblClk();
-        else if (FavoritesHaveSelection())
+        else if (m_favList->HasSelection())
             PlayFavoriteItem(m_favList->currentItem());
         break;
     case ID_FAVORITE_ADD:
@@ -604,37 +457,24 @@ void CChannelDlg::AddFavorite()
 {
     if (!vantelo::AddFavorite(*m_wiring.favorites, m_nCurCode, m_strCurName, static_cast<quint32>(m_nCurIcon)))
         return;
-    QTreeWidgetItem* item = MakeFavoriteItem(m_strCurName, static_cast<quint32>(m_nCurIcon), m_nCurCode);
-    m_favList->addTopLevelItem(item);
-    m_favList->setCurrentItem(item);
-    m_favList->scrollToItem(item);
+    m_favList->Append(m_strCurName, static_cast<quint32>(m_nCurIcon), m_nCurCode);
 }
 
 void CChannelDlg::RemoveFavorite()
 {
-    if (!FavoritesHaveSelection())
+    if (!m_favList->HasSelection())
         return;
-    const int i = SelectionMark();
-    const int next = vantelo::RemoveFavorite(*m_wiring.favorites, i);
-    delete m_favList->takeTopLevelItem(i);
-    if (next >= 0)
-        m_favList->setCurrentItem(m_favList->topLevelItem(next));
+    const int i = m_favList->SelectionMark();
+    m_favList->RemoveRow(i, vantelo::RemoveFavorite(*m_wiring.favorites, i));
 }
 
 void CChannelDlg::MoveFavorite(int offset)
 {
-    if (!FavoritesHaveSelection())
+    if (!m_favList->HasSelection())
         return;
-    const int i = SelectionMark();
-    if (!vantelo::MoveFavorite(*m_wiring.favorites, i, offset))
-        return;
-    const int target = i + offset;
-    QTreeWidgetItem* item = m_favList->takeTopLevelItem(i);
-    item->setText(0, LimitUtf16(item->text(0), kMaxFavoriteCaptionUnits));
-    m_favList->insertTopLevelItem(target, item);
-    m_favList->clearSelection();
-    m_favList->setCurrentItem(item);
-    m_favList->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    const int i = m_favList->SelectionMark();
+    if (vantelo::MoveFavorite(*m_wiring.favorites, i, offset))
+        m_favList->MoveRow(i, offset);
 }
 
 void CChannelDlg::RefreshTexts()
@@ -653,7 +493,6 @@ void CChannelDlg::RefreshTexts()
     m_leaves.clear();
     m_tree->clear();
     BuildCatalogueTree();
-    m_favList->clear();
     FillFavoritesList();
 }
 
@@ -706,9 +545,7 @@ void CChannelDlg::SelectFavoriteRow(int row)
 {
     if (m_tabs->currentIndex() != 1)
         m_tabs->setCurrentIndex(1);
-    QTreeWidgetItem* item = m_favList->topLevelItem(row);
-    m_favList->setCurrentItem(item);
-    m_favList->scrollToItem(item);
+    m_favList->SelectRow(row);
 }
 
 void CChannelDlg::keyPressEvent(QKeyEvent* event)

@@ -18,7 +18,9 @@
 #include "core/lang/language_texts.h"
 #include "core/platform/prompter.h"
 #include "core/probe/stream_check_results.h"
-#include "gui/platform/blank_icon.h"
+#include "gui/browser/channel_pictures.h"
+#include "gui/browser/favorites_view.h"
+#include "gui/browser/stream_check_marks.h"
 #include "player/player_control.h"
 
 class QPlainTextEdit;
@@ -35,9 +37,6 @@ inline constexpr int ID_FAVORITE_ADD = 126;
 inline constexpr int ID_FAVORITE_REMOVE = 127;
 inline constexpr int ID_FAVORITE_UP = 128;
 inline constexpr int ID_FAVORITE_DOWN = 129;
-
-// Captions read back from the favourites view are cut to this many units.
-inline constexpr qsizetype kMaxFavoriteCaptionUnits = 1023;
 
 // What the channel window shares with the main window. It owns none of it and
 // only reads it, except the favourites, which its commands edit.
@@ -118,7 +117,6 @@ private:
     // Enter and Esc put the window away; F5 checks the streams again.
     void OnKey(const KeyBinding& key);
     void SetupControls();
-    void LoadChannelIcons();
     // The play button's width with its caption and with its icon alone.
     void MeasurePlayButton();
     void NameFavoriteButton(int index);
@@ -126,14 +124,6 @@ private:
     void BuildCatalogueTree();
     void AddChannelLeaf(ChannelCode code, const QString& name, QTreeWidgetItem* parent);
     void FillFavoritesList();
-    QTreeWidgetItem* MakeFavoriteItem(const QString& name, quint32 icon, ChannelCode code) const;
-    // Dimmed, with a mark on its picture and the reason in its tooltip, when
-    // the last check found the item's channel not answering; else as always.
-    void MarkStreamCheck(QTreeWidgetItem& item) const;
-    // A folder's tooltip counts the channels in it that answered.
-    void NoteFolderCheck(QTreeWidgetItem& folder) const;
-    QString StreamCheckNoteOf(ChannelCode code) const;
-    QIcon MarkedIcon(int image) const;
     void OnSize(int cx, int cy);
     void PlaceToolbars(int cx, int cy);
     void OnTabChanged();
@@ -149,15 +139,12 @@ private:
     void MoveFavorite(int offset);
     void EnablePlay(bool enabled);
     void EnableFavoriteEditing(bool enabled);
-    int SelectionMark() const;
-    bool FavoritesHaveSelection() const;
 
     ChannelWindowWiring m_wiring;
     WindowRect m_rcWindow{};
     bool m_destroyed = false;
-    std::vector<QIcon> m_channelIcons;  // image index = icon id - 101
-    const QIcon m_blankIcon = BlankIcon(16);  // in place of a missing picture
-    mutable std::vector<QIcon> m_markedIcons;  // made when first needed, by image index
+    ChannelPictures m_pictures;
+    StreamCheckMarks m_marks;  // on the rows of both views
     bool m_controlsReady = false;
     int m_nPlayBarWidth = 0;
     int m_playIconOnlyWidth = 0;
@@ -172,7 +159,7 @@ private:
     QHash<ChannelCode, QTreeWidgetItem*> m_leaves;  // of the tree as built now
 
     QTreeWidget* m_tree = nullptr;
-    QTreeWidget* m_favList = nullptr;
+    FavoritesView* m_favList = nullptr;
     QTabBar* m_tabs = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QWidget* m_playBar = nullptr;

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/browser/stream_check_marks.h"
+
+#include <QTreeWidgetItem>
+#include <QWidget>
+
+#include "core/lang/stream_check_section.h"
+#include "core/probe/stream_check_texts.h"
+#include "gui/browser/channel_items.h"
+
+namespace vantelo {
+namespace {
+
+// Counts the channels under a folder, in its sub-folders too, that the last
+// check decided, and of them those that answered.
+void CountChecked(const QTreeWidgetItem& folder, const StreamCheckResults& results, int& answered, int& total)
+{
+    for (int i = 0; i < folder.childCount(); ++i) {
+        const QTreeWidgetItem& child = *folder.child(i);
+        const ChannelCode code = CodeOf(&child);
+        if (code == 0) {
+            CountChecked(child, results, answered, total);
+        } else if (const StreamCheckOutcome* outcome = results.OutcomeOf(code)) {
+            ++total;
+            if (outcome->verdict == Verdict::Ok)
+                ++answered;
+        }
+    }
+}
+
+}  // namespace
+
+StreamCheckMarks::StreamCheckMarks(const StreamCheckResults* results, const LanguageTexts& texts,
+                                   const ChannelPictures& pictures, const QWidget& window)
+    : m_results(results), m_texts(texts), m_pictures(pictures), m_window(window)
+{
+}
+
+QString StreamCheckMarks::NoteOf(ChannelCode code) const
+{
+    if (m_results == nullptr)
+        return {};
+    const StreamCheckOutcome* outcome = m_results->OutcomeOf(code);
+    if (outcome == nullptr)
+        return {};
+    return StreamCheckNote(*outcome, m_results->checkedAt, m_texts.named(kStreamCheckSection));
+}
+
+void StreamCheckMarks::MarkChannel(QTreeWidgetItem& item) const
+{
+    const QString note = NoteOf(CodeOf(&item));
+    const int image = ImageOf(item);
+    if (note.isEmpty()) {
+        item.setData(0, Qt::ForegroundRole, QVariant());
+        item.setIcon(0, m_pictures.Picture(image));
+    } else {
+        item.setForeground(0, m_window.palette().brush(QPalette::Disabled, QPalette::Text));
+        item.setIcon(0, m_pictures.MarkedPicture(image));
+    }
+    item.setToolTip(0, note);
+    item.setData(0, Qt::AccessibleDescriptionRole, note);
+}
+
+void StreamCheckMarks::NoteFolder(QTreeWidgetItem& folder) const
+{
+    int answered = 0;
+    int total = 0;
+    if (m_results != nullptr)
+        CountChecked(folder, *m_results, answered, total);
+    folder.setToolTip(0, total > 0 ? FolderCheckNote(answered, total, m_results->checkedAt,
+                                                     m_texts.named(kStreamCheckSection))
+                                   : QString());
+}
+
+}  // namespace vantelo
