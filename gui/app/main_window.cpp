@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -23,8 +22,6 @@
 #include "core/platform/event_guard.h"
 #include "gui/app/channel_overlay.h"
 #include "gui/app/full_screen_watch.h"
-#include "core/probe/catalogue_targets.h"
-#include "core/probe/stream_check_store.h"
 #include "gui/app/product_config.h"
 #include "gui/app/window_placement.h"
 #include "gui/platform/key_shortcuts.h"
@@ -78,8 +75,7 @@ bool CLuvaneDlg::OnInitDialog()
         m_settings = SettingsRecord();
     if (!LoadFavorites())
         ReportUnreadableFavorites();
-    // Results that cannot be read are no results: the channels are checked again.
-    LoadStreamCheck(AppDataFile(kStreamCheckFileName), m_streamCheck);
+    CreateStreamCheckKeeper();
     InstallKeys();
     m_controlCreated = false;
     if (!LoadLanguage() || !LoadChannels()) {
@@ -106,41 +102,31 @@ bool CLuvaneDlg::OnInitDialog()
     // The frame's thickness is known only once the window is shown; place it
     // again so that its outer rectangle is the stored one.
     PlaceMainWindow();
-    StartStreamChecks();
+    m_streamChecks->CheckIfStale();
     return true;
 }
 
-void CLuvaneDlg::StartStreamChecks()
+void CLuvaneDlg::CreateStreamCheckKeeper()
 {
-    const AddressTable* table =
-        m_services.addressTable != nullptr ? m_services.addressTable : &CatalogueAddressTable();
-    // Only the catalogue's own addresses are ever asked.
-    m_streamChecker = std::make_unique<StreamChecker>(
-        [table] { return CatalogueTargets(*table); }, [this] { return m_player && m_player->IsOpening(); },
+    const AddressTable& table =
+        m_services.addressTable != nullptr ? *m_services.addressTable : CatalogueAddressTable();
+    m_streamChecks = std::make_unique<StreamCheckKeeper>(
+        m_services.appDataFolder, table, [this] { return m_player && m_player->IsOpening(); },
         m_services.streamCheckLimits);
-    connect(m_streamChecker.get(), &StreamChecker::finished, this,
-            [this](const StreamCheckResults& results) { Guarded([this, &results] { OnStreamCheckFinished(results); }); });
-    const QByteArray refused = qgetenv(kNoStreamCheckVariable);
-    if ((refused.isEmpty() || refused == "0") && m_streamCheck.IsStale(QDateTime::currentDateTimeUtc()))
-        CheckStreams();
+    connect(m_streamChecks.get(), &StreamCheckKeeper::finished, this, [this] {
+        Guarded([this] {
+            if (m_channelDlg != nullptr)
+                m_channelDlg->ShowStreamCheck();
+            emit streamCheckShown();
+        });
+    });
+    m_streamChecks->Load();
 }
 
 void CLuvaneDlg::CheckStreams()
 {
-    if (m_streamChecker)
-        m_streamChecker->Start();
-}
-
-void CLuvaneDlg::OnStreamCheckFinished(const StreamCheckResults& results)
-{
-    m_streamCheck = results;
-    // Kept at once, not at exit: a check is worth keeping even if the program
-    // is killed later. A failed write only means checking again next time.
-    QDir().mkpath(m_services.appDataFolder);
-    SaveStreamCheck(AppDataFile(kStreamCheckFileName), m_streamCheck);
-    if (m_channelDlg != nullptr)
-        m_channelDlg->ShowStreamCheck();
-    emit streamCheckShown();
+    if (m_streamChecks)
+        m_streamChecks->Check();
 }
 
 void CLuvaneDlg::ReportUnreadableFavorites()
@@ -240,7 +226,7 @@ void CLuvaneDlg::CreateChannelWindow()
     wiring.prompter = m_services.prompter;
     wiring.addressTable = m_services.addressTable;
     wiring.channelIconsFile = m_services.channelIconsFile;
-    wiring.streamCheck = &m_streamCheck;
+    wiring.streamCheck = &m_streamChecks->results();
     wiring.checkStreams = [this] { CheckStreams(); };
     m_channelDlg = new CChannelDlg(std::move(wiring), this);
     // A pack that lacks a text leaves the window as far as it got, and usable.
@@ -259,7 +245,8 @@ void CLuvaneDlg::CreateTelevisionParts()
 
     m_searchWindow = new ChannelSearchWindow(this);
     m_searchWindow->SetCatalogue(m_channelNames, m_langTexts);
-    m_searchWindow->SetRankDown([this](ChannelCode code) { return m_streamCheck.KnownNotToAnswer(code); });
+    m_searchWindow->SetRankDown(
+        [this](ChannelCode code) { return m_streamChecks->results().KnownNotToAnswer(code); });
     connect(m_searchWindow, &ChannelSearchWindow::channelChosen, this,
             [this](ChannelCode code) { Guarded([this, code] { m_channelDlg->PlayFromCatalogue(code); }); });
     connect(m_searchWindow, &ChannelSearchWindow::channelSelected, this,
@@ -431,86 +418,21 @@ void CLuvaneDlg::OnKey(const KeyBinding& key)
     }
 }
 
-void CLuvaneDlg::DestroyMenus()
-{
-    // Released once control is back in the event loop that delivered their
-    // last event, never under a nested one such as a message box's.
-    m_checkItems.clear();
-    for (auto& popup : m_popups) {
-        if (popup)
-            popup.release()->deleteLater();
-    }
-    if (m_contextMenu)
-        m_contextMenu.release()->deleteLater();
-    if (m_menuBar != nullptr) {
-        setMenuBar(nullptr);  // takes it out of the window and deletes it later
-        m_menuBar = nullptr;
-    }
-}
-
-void CLuvaneDlg::AppendItem(QMenu& menu, const MenuItemShape& item)
-{
-    if (item.command == 0) {
-        menu.addSeparator();
-        return;
-    }
-    // Fetched one at a time, just before its item is added: a short section
-    // leaves the items before the missing text in place.
-    QString text = m_langTexts.text(item.section, item.entry);
-    if (const char* key = MenuKeyName(item.command))
-        text += QLatin1Char('\t') + QString::fromLatin1(key);
-    QAction* action = menu.addAction(text);
-    action->setObjectName(QStringLiteral("command%1").arg(item.command));
-    if (item.checked != CheckedWhen::Never) {
-        action->setCheckable(true);
-        action->setChecked(IsChecked(item.checked, m_settings));
-        m_checkItems.emplace(item.command, action);
-    }
-    const int command = item.command;
-    // The language switch rebuilds the menus: it must not run inside the
-    // delivery of one of their own actions, so it waits until that is over.
-    const Qt::ConnectionType connection = command == ID_LANGUAGE ? Qt::QueuedConnection : Qt::AutoConnection;
-    connect(
-        action, &QAction::triggered, this, [this, command] { Guarded([this, command] { OnCommand(command); }); },
-        connection);
-}
-
 void CLuvaneDlg::BuildMenus()
 {
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("menuBar"));
-    m_contextMenu = std::make_unique<QMenu>();
-    m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
-    const auto& bar = MenuBarShape();
-    for (std::size_t i = 0; i < bar.size(); ++i) {
-        m_popups[i] = std::make_unique<QMenu>();
-        m_popups[i]->setObjectName(QStringLiteral("popup%1").arg(i + 1));
-        m_popups[i]->setTitle(m_langTexts.text(Section::MainMenu, bar[i].titleEntry));
-        m_menuBar->addMenu(m_popups[i].get());
-    }
-    setMenuBar(m_menuBar);
-    ApplyMenuBarVisibility();
-    for (std::size_t i = 0; i < bar.size(); ++i) {
-        for (const MenuItemShape& item : bar[i].items)
-            AppendItem(*m_popups[i], item);
-    }
-    for (const MenuItemShape& item : ContextMenuShape())
-        AppendItem(*m_contextMenu, item);
+    m_menus.Build(*this, m_langTexts, m_settings, MenuBarShown(),
+                  [this](int command) { Guarded([this, command] { OnCommand(command); }); });
 }
 
-void CLuvaneDlg::SetChecked(int command, bool checked)
-{
-    const auto [first, last] = m_checkItems.equal_range(command);
-    for (auto it = first; it != last; ++it)
-        it->second->setChecked(checked);
-}
+void CLuvaneDlg::DestroyMenus() { m_menus.Destroy(*this); }
 
-void CLuvaneDlg::ApplyMenuBarVisibility()
+bool CLuvaneDlg::MenuBarShown() const
 {
     // Hiding the bar gives its room to the picture; full screen hides it too.
-    if (m_menuBar != nullptr)
-        m_menuBar->setVisible(m_settings.hideMenu == 0 && !isFullScreen());
+    return m_settings.hideMenu == 0 && !isFullScreen();
 }
+
+void CLuvaneDlg::ApplyMenuBarVisibility() { m_menus.ShowBar(MenuBarShown()); }
 
 void CLuvaneDlg::ApplyAlwaysOnTop()
 {
@@ -544,32 +466,32 @@ void CLuvaneDlg::OnCommand(int id)
         m_player->SetMute(!m_player->GetMute());
         break;
     case ID_ORIGINAL_SIZE:
-        SetChecked(ID_ORIGINAL_SIZE, true);
-        SetChecked(ID_STRETCH_TO_FIT, false);
+        m_menus.SetChecked(ID_ORIGINAL_SIZE, true);
+        m_menus.SetChecked(ID_STRETCH_TO_FIT, false);
         m_settings.originalSize = 1;
         m_player->SetStretchToFit(false);
         break;
     case ID_STRETCH_TO_FIT:
-        SetChecked(ID_ORIGINAL_SIZE, false);
-        SetChecked(ID_STRETCH_TO_FIT, true);
+        m_menus.SetChecked(ID_ORIGINAL_SIZE, false);
+        m_menus.SetChecked(ID_STRETCH_TO_FIT, true);
         m_settings.originalSize = 0;
         m_player->SetStretchToFit(true);
         break;
     case ID_HIDE_MENU:
     case ID_KEY_HIDE_MENU:
-        SetChecked(ID_HIDE_MENU, m_settings.hideMenu == 0);
+        m_menus.SetChecked(ID_HIDE_MENU, m_settings.hideMenu == 0);
         m_settings.hideMenu = m_settings.hideMenu == 0 ? 1 : 0;
         ApplyMenuBarVisibility();
         break;
     case ID_HIDE_CONTROL:
     case ID_KEY_HIDE_CONTROL:
-        SetChecked(ID_HIDE_CONTROL, m_settings.hideControl == 0);
+        m_menus.SetChecked(ID_HIDE_CONTROL, m_settings.hideControl == 0);
         m_player->SetUiMode(m_settings.hideControl != 0 ? QStringLiteral("mini") : QStringLiteral("none"));
         m_settings.hideControl = m_settings.hideControl == 0 ? 1 : 0;
         break;
     case ID_ALWAYS_ON_TOP:
     case ID_KEY_ALWAYS_ON_TOP:
-        SetChecked(ID_ALWAYS_ON_TOP, m_settings.alwaysOnTop == 0);
+        m_menus.SetChecked(ID_ALWAYS_ON_TOP, m_settings.alwaysOnTop == 0);
         m_settings.alwaysOnTop = m_settings.alwaysOnTop == 0 ? 1 : 0;
         ApplyAlwaysOnTop();
         break;
@@ -620,8 +542,8 @@ void CLuvaneDlg::OnDonate()
 void CLuvaneDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     // At the point the request carries, from the mouse or the keyboard alike.
-    if (m_contextMenu)
-        m_contextMenu->popup(event->globalPos());
+    if (QMenu* menu = m_menus.contextMenu())
+        menu->popup(event->globalPos());
 }
 
 void CLuvaneDlg::changeEvent(QEvent* event)
@@ -665,8 +587,8 @@ void CLuvaneDlg::OnDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    // A check in flight is abandoned; nothing of it is kept.
-    m_streamChecker.reset();
+    if (m_streamChecks)
+        m_streamChecks->Abandon();
     if (m_channelDlg != nullptr) {
         m_channelDlg->OnDestroy();
         m_channelDlg->hide();

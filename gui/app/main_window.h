@@ -2,8 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <array>
-#include <map>
 #include <memory>
 
 #include <QMainWindow>
@@ -18,14 +16,14 @@
 #include "core/platform/prompter.h"
 #include "core/platform/shell.h"
 #include "core/probe/stream_check_results.h"
+#include "gui/app/main_window_menus.h"
 #include "gui/browser/channel_window.h"
-#include "gui/catalogue/stream_checker.h"
+#include "gui/catalogue/stream_check_keeper.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
 
 class QMenu;
 class QMenuBar;
-class QAction;
 
 namespace vantelo {
 
@@ -49,10 +47,6 @@ class ChannelOverlay;
 class ChannelSearchWindow;
 class FullScreenWatch;
 class MediaPlayerBus;
-
-// Set to anything but "0", this environment variable keeps the program from
-// checking the catalogue's streams by itself; F5 in the channel window still does.
-inline constexpr char kNoStreamCheckVariable[] = "VANTELO_NO_CATALOGUE_CHECK";
 
 // The main window: the picture fills it. It owns everything the program shares
 // (settings, language texts, channel names, favourites, the player) for the
@@ -82,8 +76,8 @@ public:
 
     // Checks the catalogue's streams in the background, unless a check runs.
     void CheckStreams();
-    const StreamCheckResults& streamCheck() const { return m_streamCheck; }
-    bool streamCheckRunning() const { return m_streamChecker && m_streamChecker->isRunning(); }
+    const StreamCheckResults& streamCheck() const { return m_streamChecks->results(); }
+    bool streamCheckRunning() const { return m_streamChecks && m_streamChecks->isRunning(); }
 
     // Shows the channel window again and gives it the keyboard focus.
     void ShowChannels();
@@ -111,9 +105,9 @@ public:
     // the current texts kept.
     bool ReloadLanguage();
 
-    QMenuBar* menuBarWidget() const { return m_menuBar; }
-    QMenu* popup(int index) const { return m_popups[static_cast<std::size_t>(index)].get(); }
-    QMenu* contextMenu() const { return m_contextMenu.get(); }
+    QMenuBar* menuBarWidget() const { return m_menus.bar(); }
+    QMenu* popup(int index) const { return m_menus.popup(index); }
+    QMenu* contextMenu() const { return m_menus.contextMenu(); }
 
     const SettingsRecord& settings() const { return m_settings; }
     const LanguageTexts& languageTexts() const { return m_langTexts; }
@@ -149,8 +143,7 @@ private:
     void OnOK();
     void Guarded(const std::function<void()>& handler);
     void DestroyMenus();
-    void AppendItem(QMenu& menu, const MenuItemShape& item);
-    void SetChecked(int command, bool checked);
+    bool MenuBarShown() const;
     // The main window's keys, from the key table.
     void InstallKeys();
     void OnKey(const KeyBinding& key);
@@ -168,18 +161,13 @@ private:
     QString StatusLine() const;
     void PublishOnSessionBus();
     void UpdateSessionBus();
-    void StartStreamChecks();
-    void OnStreamCheckFinished(const StreamCheckResults& results);
+    void CreateStreamCheckKeeper();
 
     MainWindowServices m_services;
     QWidget* m_playerHost = nullptr;
     std::unique_ptr<PlayerControl> m_player;
     CChannelDlg* m_channelDlg = nullptr;  // a window of its own, owned by this one
-    QMenuBar* m_menuBar = nullptr;        // owned by the window once set
-    std::array<std::unique_ptr<QMenu>, 4> m_popups;
-    std::unique_ptr<QMenu> m_contextMenu;
-    // The items that carry check marks, in the menu bar and in the context menu.
-    std::multimap<int, QAction*> m_checkItems;
+    MainWindowMenus m_menus;
     LanguageTexts m_langTexts;
     ChannelLists m_channelNames;
     ChannelLists m_channelDescriptions;
@@ -191,8 +179,7 @@ private:
     FullScreenWatch* m_fullScreenWatch = nullptr;
     std::unique_ptr<MediaPlayerBus> m_mediaBus;  // none without a session bus
     StreamState m_shownState = StreamState::Idle;
-    StreamCheckResults m_streamCheck;
-    std::unique_ptr<StreamChecker> m_streamChecker;
+    std::unique_ptr<StreamCheckKeeper> m_streamChecks;
     bool m_controlCreated = false;
     bool m_destroyed = false;
     SettingsRecord m_settings;
