@@ -300,6 +300,8 @@ void MpvPlayer::Apply(const SessionActions& actions)
     }
     if (actions.forgetPlayTarget)
         m_targets.Forget(m_url);
+    // Forgotten just above, the variant is not loaded again: the address is,
+    // and its playlist read anew.
     if (actions.retryChannelAddress)
         LoadCurrentUrl();
     if (m_video != nullptr && actions.blankPicture)
