@@ -5,13 +5,12 @@
 
 #include <algorithm>
 
-#include <QFile>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
-#include <QThread>
 #include <QVBoxLayout>
 
-#include "player/hardware_decoding.h"
+#include "core/platform/hls_playlist.h"
+#include "player/engine_options.h"
 #include "player/heap_memory.h"
 #include "player/hls_variant_choice.h"
 #include "player/keep_screen_awake.h"
@@ -40,53 +39,7 @@ enum ObservedProperty : std::uint64_t {
     kObserveVideoHeight,
 };
 
-constexpr int kNetworkTimeoutSeconds = 7;
-constexpr int kMaxRememberedAddresses = 1024;
 constexpr int kReturnFreedMemoryAfterMs = 3000;
-// A remembered variant that failed is given up for the channel's own address
-// only while there is time left for that to show a picture.
-constexpr int kMinRetryMs = 2000;
-
-struct Option {
-    const char* name;
-    const char* value;
-};
-
-// Options chosen for live television: start fast, change channel fast, and
-// never wait on a dead stream for long.
-constexpr Option kLiveStreamOptions[] = {
-    // Addresses are plain media; the external downloader hook would only add
-    // a process start to every failed channel.
-    {"ytdl", "no"},
-    // With the cache on, stopping a live HLS stream takes ~200 ms; without it,
-    // 2-3 ms, which is most of a channel change.
-    {"cache", "no"},
-    // One request less per HLS segment.
-    {"demuxer-lavf-o", "http_multiple=0"},
-    // Probing MPEG-TS for stream details costs extra reads before the first
-    // frame; the decoders find out the rest themselves.
-    {"demuxer-lavf-probe-info", "nostreams"},
-    {"demuxer-lavf-analyzeduration", "0.5"},
-    // Without it the render call on the GUI thread takes ~30 ms per frame and
-    // the windows stutter while video plays.
-    {"video-timing-offset", "0"},
-    // A server that accepts the connection and sends nothing fails by itself,
-    // before our own first-picture deadline.
-    {"network-timeout", "7"},  // kNetworkTimeoutSeconds
-    // The windows own the keyboard and the mouse.
-    {"input-default-bindings", "no"},
-    {"input-vo-keyboard", "no"},
-    {"input-cursor", "no"},
-    {"osc", "no"},
-    // Nor do the engine's built-in scripts have any use here: each would start
-    // its own interpreter thread and wake on every event.
-    {"load-stats-overlay", "no"},
-    {"load-osd-console", "no"},
-    {"load-auto-profiles", "no"},
-    {"idle", "yes"},
-    {"keep-open", "no"},
-    {"audio-client-name", "Vantelo"},
-};
 
 }  // namespace
 
@@ -100,31 +53,9 @@ std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QW
     mpv_handle* handle = mpv_create();
     if (handle == nullptr)
         return nullptr;
-    for (const Option& option : kLiveStreamOptions)
-        mpv_set_option_string(handle, option.name, option.value);
-    const QByteArray hardwareDecoding = ChooseHardwareDecoding().toUtf8();
-    mpv_set_option_string(handle, names::kHardwareDecoding, hardwareDecoding.constData());
-    // Without a decoder to hand frames over from, the picture needs no way of
-    // taking them either: probing for one only prints that CUDA is missing.
-    if (hardwareDecoding == "no")
-        mpv_set_option_string(handle, names::kHardwareDecodingInterop, "no");
-    // One decoding thread per core. The decoder's own choice is one more than
-    // that, and every thread holds pictures of its own: 4 MiB of a 720p
-    // channel on two cores, for no picture more a second.
-    const QByteArray decodingThreads = QByteArray::number(std::max(1, QThread::idealThreadCount()));
-    mpv_set_option_string(handle, names::kDecodingThreads, decodingThreads.constData());
-    // The engine's default is to take any certificate: anyone between the
-    // viewer and the server could put a stream of their own under a channel's
-    // name. It verifies every request of a stream (playlists, segments,
-    // redirects) against the same certificates as the player's own requests.
     StreamTrust trust(CurrentTrustStore());
-    mpv_set_option_string(handle, names::kTlsVerify, "yes");
-    mpv_set_option_string(handle, names::kTlsCaFile, QFile::encodeName(trust.EngineCaFile()).constData());
-    mpv_set_option_string(handle, "vo", options.headless ? "null" : "libmpv");
-    if (!options.audioDevice.isEmpty())
-        mpv_set_option_string(handle, "audio-device", options.audioDevice.toUtf8().constData());
-    else if (options.headless)
-        mpv_set_option_string(handle, "ao", "null");
+    for (const EngineOption& option : EngineOptions(options.headless, options.audioDevice, trust.EngineCaFile()))
+        mpv_set_option_string(handle, option.name.constData(), option.value.constData());
     if (mpv_initialize(handle) < 0) {
         mpv_terminate_destroy(handle);
         return nullptr;
@@ -133,7 +64,13 @@ std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QW
 }
 
 MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptions& options, QWidget* parent)
-    : QWidget(parent), m_trust(std::move(trust)), m_mpv(handle), m_options(options)
+    : QWidget(parent),
+      m_trust(std::move(trust)),
+      m_mpv(handle),
+      m_options(options),
+      m_session({.firstFrameSeconds = options.firstFrameDeadlineSeconds,
+                 .stallSeconds = options.stallDeadlineSeconds,
+                 .engineNetworkTimeoutSeconds = kEngineNetworkTimeoutSeconds})
 {
     setObjectName(QStringLiteral("player"));
 
@@ -173,11 +110,9 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptio
     connect(m_bar, &PlayerControlBar::fullScreenClicked, this, [this] { SetFullScreen(!m_fullScreen); });
 
     m_firstFrameDeadline.setSingleShot(true);
-    m_firstFrameDeadline.setInterval(options.firstFrameDeadlineSeconds * 1000);
-    connect(&m_firstFrameDeadline, &QTimer::timeout, this, &MpvPlayer::OnFirstFrameDeadline);
+    connect(&m_firstFrameDeadline, &QTimer::timeout, this, [this] { Apply(m_session.FirstFrameDeadlinePassed()); });
     m_stallDeadline.setSingleShot(true);
-    m_stallDeadline.setInterval(options.stallDeadlineSeconds * 1000);
-    connect(&m_stallDeadline, &QTimer::timeout, this, &MpvPlayer::OnStallDeadline);
+    connect(&m_stallDeadline, &QTimer::timeout, this, [this] { Apply(m_session.StallDeadlinePassed()); });
     m_returnFreedMemory.setSingleShot(true);
     m_returnFreedMemory.setInterval(kReturnFreedMemoryAfterMs);
     connect(&m_returnFreedMemory, &QTimer::timeout, this, &ReturnFreeHeapPages);
@@ -202,7 +137,7 @@ MpvPlayer::~MpvPlayer()
     // video runs costs a quarter of a second.
     const char* stop[] = {names::kStop, nullptr};
     mpv_command(m_mpv.get(), stop);
-    if (m_status.state != StreamState::Idle) {
+    if (status().state != StreamState::Idle) {
         for (int waited = 0; waited < 10; ++waited) {
             const mpv_event* event = mpv_wait_event(m_mpv.get(), 0.05);
             if (event->event_id == MPV_EVENT_END_FILE)
@@ -232,53 +167,28 @@ void MpvPlayer::DrainEvents()
             break;
         HandleEvent(*event);
     }
-    // mpv hands out log messages only after its other events, so the lines that
-    // say why a stream failed are read after its end-of-file; name the reason
-    // once everything queued has been read.
-    if (m_pendingFailure) {
-        m_playTarget.remove(m_url);
-        if (RetryWithoutRememberedVariant()) {
-            m_pendingFailure.reset();
-            return;
-        }
-        // The engine names no time-out: a server that took the connection and
-        // never answered shows as an address that could not be opened, once the
-        // engine's network time-out has passed.
-        const bool openingTimedOut = !m_fileLoaded && m_pendingFailure->code == MPV_ERROR_LOADING_FAILED &&
-                                     m_sinceUrl.elapsed() >= (kNetworkTimeoutSeconds - 1) * 1000;
-        FailStream(m_classifier.ReasonForError(m_pendingFailure->text, openingTimedOut));
-        m_pendingFailure.reset();
-    }
+    Apply(m_session.EventsDrained(StreamSession::Clock::now(), m_targets.LoadPlaysRememberedVariant()));
 }
 
 void MpvPlayer::HandleEvent(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_LOG_MESSAGE:
-        m_classifier.NoteLogLine(QString::fromUtf8(static_cast<mpv_event_log_message*>(event.data)->text));
-        // Said after the first picture is out, as the engine's messages come last.
-        if (m_classifier.noSoundDevice() && !m_status.noSoundDevice) {
-            m_status.noSoundDevice = true;
-            if (m_status.state == StreamState::Playing)
-                SetStatus(StreamState::Playing);
-        }
+        Apply(m_session.LogLine(QString::fromUtf8(static_cast<mpv_event_log_message*>(event.data)->text)));
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
         HandlePropertyChange(*static_cast<mpv_event_property*>(event.data));
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        // The first picture (or, for radio-like streams, sound) is out.
-        m_sawFirstFrame = true;
-        m_firstFrameDeadline.stop();
-        if (m_video != nullptr)
-            m_video->surface()->ShowPicture();
-        SetStatus(m_paused ? StreamState::Paused : StreamState::Playing);
+        Apply(m_session.FirstPicture());
         break;
     case MPV_EVENT_FILE_LOADED:
-        m_fileLoaded = true;
+        Apply(m_session.FileLoaded());
         break;
     case MPV_EVENT_END_FILE:
-        HandleEndOfFile(event);
+        // Not at once: the next channel is usually starting right now.
+        m_returnFreedMemory.start();
+        Apply(m_session.EndOfFile(EndOf(*static_cast<const mpv_event_end_file*>(event.data))));
         break;
     case MPV_EVENT_NONE:
     case MPV_EVENT_SHUTDOWN:
@@ -307,12 +217,8 @@ void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
 
     const QByteArray name(property.name);
     if (name == names::kPause) {
-        m_paused = flag();
-        const bool streamRuns = m_status.state == StreamState::Connecting || m_status.state == StreamState::Buffering ||
-                                m_status.state == StreamState::Playing || m_status.state == StreamState::Paused;
-        m_bar->ShowPlaying(streamRuns && !m_paused);
-        if (m_sawFirstFrame && (m_status.state == StreamState::Playing || m_status.state == StreamState::Paused))
-            SetStatus(m_paused ? StreamState::Paused : StreamState::Playing);
+        m_bar->ShowPlaying(m_session.IsStreamRunning() && !flag());
+        Apply(m_session.PauseChanged(flag()));
     } else if (name == names::kMute) {
         m_muted = flag();
         m_bar->ShowMuted(m_muted);
@@ -322,24 +228,9 @@ void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
         m_bar->ShowVolume(m_volume);
         NotifyChange();
     } else if (name == names::kPausedForCache) {
-        m_pausedForCache = flag();
-        // Only a stream that is playing can run dry; after its end the
-        // property merely goes away.
-        const bool running = m_status.state == StreamState::Playing || m_status.state == StreamState::Buffering;
-        if (m_sawFirstFrame && running) {
-            SetStatus(m_pausedForCache ? StreamState::Buffering : StreamState::Playing);
-            if (m_pausedForCache)
-                m_stallDeadline.start();
-        }
-        if (!m_pausedForCache)
-            m_stallDeadline.stop();
+        Apply(m_session.PausedForCacheChanged(flag()));
     } else if (name == names::kCacheBufferingState) {
-        const auto percent = static_cast<int>(integer());
-        const bool waiting = m_status.state == StreamState::Connecting || m_status.state == StreamState::Buffering;
-        if (waiting && percent < 100) {
-            m_status.bufferingPercent = percent;
-            SetStatus(StreamState::Buffering);
-        }
+        Apply(m_session.CacheBufferingChanged(static_cast<int>(integer())));
     } else if (name == names::kTimePos) {
         m_timePosition = real();
     } else if (name == names::kVideoWidth) {
@@ -349,44 +240,69 @@ void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
     }
 }
 
-void MpvPlayer::HandleEndOfFile(const mpv_event& event)
+EngineEnd MpvPlayer::EndOf(const mpv_event_end_file& end)
 {
-    // Not at once: the next channel is usually starting right now.
-    m_returnFreedMemory.start();
-    const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-    switch (end->reason) {
-    case MPV_END_FILE_REASON_ERROR:
-        m_firstFrameDeadline.stop();
-        m_stallDeadline.stop();
-        // Without a sound device the engine plays the picture alone, and still
-        // reports that as the error of a stream that then ends.
-        if (end->error == MPV_ERROR_AO_INIT_FAILED && m_sawFirstFrame) {
-            EndStream();
-            break;
-        }
-        m_pendingFailure = EngineFailure{end->error, QString::fromUtf8(mpv_error_string(end->error))};
-        break;
+    EngineEnd converted;
+    switch (end.reason) {
     case MPV_END_FILE_REASON_EOF:
-        m_firstFrameDeadline.stop();
-        m_stallDeadline.stop();
-        if (m_sawFirstFrame)
-            EndStream();
-        else
-            m_pendingFailure = EngineFailure{0, QString()};  // nothing playable in it
+        converted.reason = EngineEnd::Reason::Finished;
+        return converted;
+    case MPV_END_FILE_REASON_ERROR:
+        converted.reason = EngineEnd::Reason::Error;
         break;
     case MPV_END_FILE_REASON_STOP:
     case MPV_END_FILE_REASON_QUIT:
     case MPV_END_FILE_REASON_REDIRECT:
-        // Our own stop or a channel change: the status already says what follows.
+        converted.reason = EngineEnd::Reason::Stopped;
+        return converted;
+    }
+    switch (end.error) {
+    case MPV_ERROR_LOADING_FAILED:
+        converted.error = EngineEnd::Error::LoadingFailed;
+        break;
+    case MPV_ERROR_AO_INIT_FAILED:
+        converted.error = EngineEnd::Error::NoSoundDevice;
+        break;
+    default:
+        converted.error = EngineEnd::Error::Other;
         break;
     }
+    converted.errorText = QString::fromUtf8(mpv_error_string(end.error));
+    return converted;
 }
 
-// A live channel that ends has been cut off by its server.
-void MpvPlayer::EndStream()
+void MpvPlayer::Apply(const SessionActions& actions)
 {
-    if (m_status.state != StreamState::Failed)
-        SetStatus(StreamState::Ended);
+    const auto order = [](QTimer& deadline, const DeadlineOrder& what) {
+        switch (what.kind) {
+        case DeadlineOrder::Kind::Leave:
+            break;
+        case DeadlineOrder::Kind::Start:
+            deadline.start(what.milliseconds);
+            break;
+        case DeadlineOrder::Kind::Stop:
+            deadline.stop();
+            break;
+        }
+    };
+    order(m_firstFrameDeadline, actions.firstFrameDeadline);
+    order(m_stallDeadline, actions.stallDeadline);
+    if (actions.stopEngine) {
+        const char* stop[] = {names::kStop, nullptr};
+        mpv_command_async(m_mpv.get(), 0, stop);
+    }
+    if (actions.forgetPlayTarget)
+        m_targets.Forget(m_url);
+    // Forgotten just above, the variant is not loaded again: the address is,
+    // and its playlist read anew.
+    if (actions.retryChannelAddress)
+        LoadCurrentUrl();
+    if (m_video != nullptr && actions.blankPicture)
+        m_video->surface()->ShowNothing();
+    if (m_video != nullptr && actions.showPicture)
+        m_video->surface()->ShowPicture();
+    if (actions.statusChanged)
+        ShowStatus();
 }
 
 void MpvPlayer::SetTexts(const NamedTexts& texts)
@@ -476,31 +392,16 @@ void MpvPlayer::LeaveFullScreen()
 void MpvPlayer::Stop()
 {
     m_playlistFetch.reset();
-    m_firstFrameDeadline.stop();
-    m_stallDeadline.stop();
     m_loadWaitsForRenderContext = false;
-    const char* stop[] = {names::kStop, nullptr};
-    mpv_command_async(m_mpv.get(), 0, stop);
-    SetStatus(StreamState::Stopped);
+    Apply(m_session.Stop());
 }
 
 void MpvPlayer::SetUrl(const QString& url)
 {
-    // A channel prepared while it was selected starts from what was fetched;
-    // any other preparation is over.
-    if (m_preparation != nullptr) {
-        if (const std::optional<QString> prepared = m_preparation->Take(url))
-            RememberPlayTarget(url, *prepared);
-    }
+    if (m_preparation != nullptr)
+        m_targets.TakePrepared(*m_preparation, url);
     m_url = url;
-    m_sinceUrl.start();
-    m_pendingFailure.reset();
-    m_classifier.Reset();
-    m_sawFirstFrame = false;
-    m_fileLoaded = false;
-    m_status.noSoundDevice = false;
-    m_stallDeadline.stop();
-    m_firstFrameDeadline.start(m_options.firstFrameDeadlineSeconds * 1000);
+    const SessionActions opened = m_session.Open(StreamSession::Clock::now());
     // The picture needs the render context before the file is opened, or mpv
     // plays it without video; it is made for the first channel, once the
     // picture's window is on the screen.
@@ -513,18 +414,13 @@ void MpvPlayer::SetUrl(const QString& url)
     // The engine is told first: blanking the picture and whatever the windows
     // do with the new status take the GUI thread for milliseconds that the
     // engine can spend connecting.
-    if (m_video != nullptr)
-        m_video->surface()->ShowNothing();
-    m_status.bufferingPercent = 0;
-    SetStatus(StreamState::Connecting);
+    Apply(opened);
 }
 
 void MpvPlayer::LoadCurrentUrl()
 {
     m_loadWaitsForRenderContext = false;
-    const auto known = m_playTarget.constFind(m_url);
-    m_playsRememberedVariant = known != m_playTarget.constEnd() && *known != m_url;
-    if (known != m_playTarget.constEnd()) {
+    if (const std::optional<QString> known = m_targets.StartLoad(m_url)) {
         Load(*known);
         return;
     }
@@ -541,13 +437,6 @@ void MpvPlayer::Load(const QString& url)
     mpv_command_async(m_mpv.get(), 0, command);
 }
 
-bool MpvPlayer::IsHlsAddress(const QUrl& url)
-{
-    const bool http = url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https");
-    return http && (url.path().endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive) ||
-                    url.path().endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive));
-}
-
 void MpvPlayer::ResolveHlsVariant()
 {
     m_playlistFetch.reset();
@@ -557,31 +446,12 @@ void MpvPlayer::ResolveHlsVariant()
     CheckPlaylist(url, PlaylistRole::ChannelAddress);
 }
 
-// Live servers often hand out variant addresses that expire. One that no
-// longer answers is no reason to give up the channel: its own address is
-// asked again, once, if there is time left for that.
-bool MpvPlayer::RetryWithoutRememberedVariant()
-{
-    if (!m_playsRememberedVariant || m_sawFirstFrame)
-        return false;
-    m_playsRememberedVariant = false;
-    const qint64 remainingMs = m_options.firstFrameDeadlineSeconds * 1000LL - m_sinceUrl.elapsed();
-    if (remainingMs < kMinRetryMs)
-        return false;
-    m_classifier.Reset();
-    m_fileLoaded = false;
-    m_firstFrameDeadline.start(static_cast<int>(remainingMs));
-    Load(m_url);
-    ResolveHlsVariant();
-    return true;
-}
-
 void MpvPlayer::PrepareUrl(const QString& url)
 {
     // Nothing to fetch for the channel playing, one whose variant is known
     // already, or an address that is no HLS playlist.
     const bool worthPreparing =
-        !url.isEmpty() && url != m_url && !m_playTarget.contains(url) && IsHlsAddress(QUrl(url));
+        !url.isEmpty() && url != m_url && !m_targets.Knows(url) && IsHlsAddress(QUrl(url));
     if (m_preparation == nullptr) {
         if (!worthPreparing)
             return;
@@ -598,13 +468,6 @@ QNetworkAccessManager& MpvPlayer::Network()
     return *m_network;
 }
 
-void MpvPlayer::RememberPlayTarget(const QString& address, const QString& target)
-{
-    if (m_playTarget.size() >= kMaxRememberedAddresses)
-        m_playTarget.clear();
-    m_playTarget.insert(address, target);
-}
-
 void MpvPlayer::CheckPlaylist(const QUrl& url, PlaylistRole role)
 {
     m_playlistFetch = std::make_unique<PlaylistFetch>(Network(), url, m_trust.SslConfiguration());
@@ -617,13 +480,10 @@ void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString&
 {
     // The fetch goes when this returns; read what is needed of it first.
     const std::unique_ptr<PlaylistFetch> fetch = std::move(m_playlistFetch);
-    if (requested != m_url || m_status.state == StreamState::Failed)
+    if (requested != m_url || status().state == StreamState::Failed)
         return;
     if (outcome == PlaylistFetch::Outcome::TooLarge) {
-        // The engine is reading the same playlist; stop it before it takes
-        // more memory, or asks for thousands of variants.
-        m_playTarget.remove(m_url);
-        FailStream({.reason = FailureReason::PlaylistTooLarge});
+        Apply(m_session.PlaylistTooLarge());
         return;
     }
     // No answer, or an error: the engine, reading the same address, says why.
@@ -631,65 +491,35 @@ void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString&
     if (outcome == PlaylistFetch::Outcome::Failed || role == PlaylistRole::Variant)
         return;
     const std::optional<QUrl> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    RememberPlayTarget(requested, variant ? variant->toString() : requested);
+    m_targets.Remember(requested, variant ? variant->toString() : requested);
     // Too late: the engine found a picture on its own and carries on.
-    if (!variant || m_sawFirstFrame)
+    if (!variant || m_session.sawFirstPicture())
         return;
     Load(variant->toString());
     CheckPlaylist(*variant, PlaylistRole::Variant);
-}
-
-void MpvPlayer::FailStream(const StreamFailure& failure)
-{
-    m_firstFrameDeadline.stop();
-    m_stallDeadline.stop();
-    const char* stop[] = {names::kStop, nullptr};
-    mpv_command_async(m_mpv.get(), 0, stop);
-    if (m_video != nullptr)
-        m_video->surface()->ShowNothing();
-    SetFailed(failure);
 }
 
 void MpvPlayer::Close()
 {
     Stop();
     m_url.clear();
-    SetStatus(StreamState::Idle);
-}
-
-void MpvPlayer::OnFirstFrameDeadline()
-{
-    if (m_sawFirstFrame)
-        return;
-    FailStream(m_classifier.ReasonForTimeout(m_options.firstFrameDeadlineSeconds));
-}
-
-void MpvPlayer::OnStallDeadline()
-{
-    if (!m_pausedForCache || m_status.state == StreamState::Failed)
-        return;
-    FailStream({.reason = FailureReason::Stalled, .seconds = m_options.stallDeadlineSeconds});
+    Apply(m_session.Close());
 }
 
 void MpvPlayer::TogglePaused()
 {
-    SetPaused(IsStreamRunning() && !m_paused);
+    SetPaused(m_session.IsStreamRunning() && !m_session.paused());
 }
 
 void MpvPlayer::SetPaused(bool paused)
 {
-    if (!paused && !IsStreamRunning()) {
+    // Resuming a stopped, failed or ended channel opens it again.
+    if (!paused && !m_session.IsStreamRunning()) {
         if (!m_url.isEmpty())
             SetUrl(m_url);
         return;
     }
     SetFlag(names::kPause, paused);
-}
-
-bool MpvPlayer::IsStreamRunning() const
-{
-    return m_status.state != StreamState::Stopped && m_status.state != StreamState::Failed &&
-           m_status.state != StreamState::Ended && m_status.state != StreamState::Idle;
 }
 
 void MpvPlayer::NotifyChange()
@@ -698,21 +528,15 @@ void MpvPlayer::NotifyChange()
         m_changeListener();
 }
 
-void MpvPlayer::SetFailed(const StreamFailure& failure)
+void MpvPlayer::ShowStatus()
 {
-    m_status.failure = failure;
-    SetStatus(StreamState::Failed);
-}
-
-void MpvPlayer::SetStatus(StreamState state)
-{
-    m_status.state = state;
+    const StreamState state = status().state;
     if (m_keepAwake != nullptr)
         m_keepAwake->SetWanted(state == StreamState::Playing || state == StreamState::Buffering);
-    m_bar->ShowStatus(m_status);
+    m_bar->ShowStatus(status());
     m_bar->ShowPlaying(state == StreamState::Playing || state == StreamState::Buffering ||
                        state == StreamState::Connecting);
-    emit statusChanged(m_status);
+    emit statusChanged(status());
     NotifyChange();
 }
 

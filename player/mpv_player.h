@@ -3,23 +3,23 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
 
 #include "player/channel_preparation.h"
+#include "player/hls_targets.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
 #include "player/playlist_fetch.h"
+#include "player/stream_session.h"
 #include "player/stream_status.h"
 #include "player/stream_trust.h"
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_end_file;
 struct mpv_event_property;
 class QNetworkAccessManager;
 
@@ -49,25 +49,37 @@ struct MpvPlayerOptions {
 
 // The player: PlayerControl on libmpv, with its picture and control bar.
 //
+// Its parts: EngineOptions (every option the engine is created with),
+// StreamSession (the status line and the deadlines, as a state machine fed
+// with the engine's events), HlsTargets (which playlist of a channel the
+// engine is handed) and ChannelPreparation (a selected channel fetched ahead).
+// This class holds the engine handle, the widgets and the timers, and
+// translates between them and those parts.
+//
 // Threading
 //   libmpv decodes, streams and plays sound on threads of its own. Everything
 //   in this class runs on the GUI thread. Two callbacks come from mpv's threads
 //   and do nothing but queue a call onto the GUI thread: the wakeup callback
 //   (OnWakeup queues DrainEvents, which reads every event until there is none
-//   left) and the render-update callback of the picture (MpvVideoSurface, which
-//   queues a draw). Commands and property changes that touch a stream are sent
-//   asynchronously; nothing that can wait on the network is called synchronously.
+//   left, converts each to plain values for the session, and then tells it
+//   that the queue is drained) and the render-update callback of the picture
+//   (MpvVideoSurface, which queues a draw). Commands and property changes that
+//   touch a stream are sent asynchronously; nothing that can wait on the
+//   network is called synchronously.
 //
 // Context and handle lifecycle
-//   create:  Create() makes and initialises the mpv handle (nullptr when it
-//            cannot), then the picture's native window; its OpenGL render
-//            context is made when that window is first exposed.
+//   create:  Create() makes the mpv handle, sets every option of
+//            EngineOptions and initialises it (nullptr when it cannot), then
+//            the picture's native window; its OpenGL render context is made
+//            when that window is first exposed. The wakeup callback is set
+//            last, once everything it reaches exists.
 //   load:    SetUrl() waits for the render context (the engine plays without
-//            video if a file is loaded before it exists), then loads the address;
-//            an HLS master playlist is fetched alongside and its chosen variant
-//            loaded in its place. A channel selected before it was played
-//            may have had its master fetched already (ChannelPreparation):
-//            then the variant is loaded at once.
+//            video if a file is loaded before it exists), then loads what
+//            HlsTargets knows for the address, or the address itself while an
+//            HLS master playlist behind it is fetched alongside and its chosen
+//            variant loaded in its place. A channel selected before it was
+//            played may have had its master fetched already
+//            (ChannelPreparation): then the variant is loaded at once.
 //            Every HTTPS request, the engine's and the playlist fetch's, is
 //            verified against the same certificates (StreamTrust), read from
 //            the environment when the player is created.
@@ -96,13 +108,13 @@ public:
     int GetVolume() const override { return m_volume; }
     bool IsOpening() const override
     {
-        return m_status.state == StreamState::Connecting || m_status.state == StreamState::Buffering;
+        return status().state == StreamState::Connecting || status().state == StreamState::Buffering;
     }
     void SetTexts(const NamedTexts& texts) override;
 
     void SetPaused(bool paused) override;
     void TogglePaused() override;
-    const StreamStatus& status() const override { return m_status; }
+    const StreamStatus& status() const override { return m_session.status(); }
     void ShowBarInFullScreen(bool shown) override;
     void SetChangeListener(std::function<void()> listener) override { m_changeListener = std::move(listener); }
     void PrepareUrl(const QString& url) override;
@@ -127,28 +139,19 @@ private:
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
     void HandlePropertyChange(const mpv_event_property& property);
-    void HandleEndOfFile(const mpv_event& event);
+    static EngineEnd EndOf(const mpv_event_end_file& end);
+    // Carries out what the session asks for after an event.
+    void Apply(const SessionActions& actions);
+    void ShowStatus();
     void LoadCurrentUrl();
     void Load(const QString& url);
     // Which playlist of a channel a fetch checks.
     enum class PlaylistRole { ChannelAddress, Variant };
-    static bool IsHlsAddress(const QUrl& url);
     void ResolveHlsVariant();
-    void RememberPlayTarget(const QString& address, const QString& target);
-    bool RetryWithoutRememberedVariant();
     QNetworkAccessManager& Network();
     void CheckPlaylist(const QUrl& url, PlaylistRole role);
     void OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested, PlaylistRole role);
-    // Stops the engine and says why the stream failed.
-    void FailStream(const StreamFailure& failure);
-    void EndStream();
-    void OnFirstFrameDeadline();
-    void OnStallDeadline();
-    void SetStatus(StreamState state);
-    void SetFailed(const StreamFailure& failure);
     void NotifyChange();
-    // A stream is opening, playing or paused: there is something to pause.
-    bool IsStreamRunning() const;
     void LeaveFullScreen();
     void UpdateBarVisibility();
     void SetFlag(const char* name, bool value);
@@ -167,32 +170,16 @@ private:
     QTimer m_returnFreedMemory;
     std::atomic<bool> m_drainQueued{false};
 
-    StreamFailureClassifier m_classifier;
-    struct EngineFailure {
-        int code;  // mpv's error code
-        QString text;
-    };
-    std::optional<EngineFailure> m_pendingFailure;  // named after the drain
-    StreamStatus m_status;
+    StreamSession m_session;
     QString m_url;
-    QElapsedTimer m_sinceUrl;
-    // What to hand the engine for a channel's address: the chosen variant of an
-    // HLS master playlist, or the address itself. Learnt once per address.
-    QHash<QString, QString> m_playTarget;
+    HlsTargets m_targets;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<PlaylistFetch> m_playlistFetch;  // of the channel playing, if any
     std::unique_ptr<ChannelPreparation> m_preparation;  // made for the first selection worth preparing
-    // The engine was handed a variant remembered from before, not the address:
-    // if that fails before a picture, the address is asked once more.
-    bool m_playsRememberedVariant = false;
     bool m_loadWaitsForRenderContext = false;
     bool m_videoUnavailable = false;  // no OpenGL: sound only
-    bool m_sawFirstFrame = false;
-    bool m_fileLoaded = false;  // the engine opened the stream and found its tracks
     bool m_muted = false;
     int m_volume = 100;
-    bool m_paused = false;
-    bool m_pausedForCache = false;
     bool m_barWanted = true;
     bool m_barInFullScreen = false;
     std::function<void()> m_changeListener;

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include <QFile>
+#include <QUrl>
 
 #include "core/app/product_version.h"
 #include "core/probe/geo_block.h"
+#include "core/probe/hls_choice.h"
 #include "core/probe/media_signature.h"
 #include "core/probe/resolve_url.h"
 
@@ -24,11 +26,6 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // The content types HLS playlists are served with, as the HLS RFC and the
 // players that came before it named them.
 bool IsHlsContentType(const std::string& contentType)
@@ -37,12 +34,6 @@ bool IsHlsContentType(const std::string& contentType)
         "application/vnd.apple.mpegurl", "application/x-mpegurl", "audio/mpegurl", "audio/x-mpegurl"};
     const std::string type = Lower(contentType.substr(0, contentType.find(';')));
     return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
-}
-
-bool HasPlaylistPath(const std::string& url)
-{
-    const std::string path = Lower(url.substr(0, url.find_first_of("?#")));
-    return EndsWith(path, ".m3u8") || EndsWith(path, ".m3u");
 }
 
 long long Milliseconds(std::chrono::steady_clock::duration duration)
@@ -188,7 +179,8 @@ bool ChannelCheck::MayBePlaylist() const
 {
     if (m_step == Step::Segment)
         return false;
-    return StartsLikePlaylist(m_body) || HasPlaylistPath(m_url) || IsHlsContentType(ContentType());
+    return StartsLikePlaylist(m_body) || IsHlsAddress(QUrl(QString::fromStdString(m_url))) ||
+           IsHlsContentType(ContentType());
 }
 
 std::size_t ChannelCheck::ReadLimit() const

@@ -11,7 +11,7 @@
 #include <curl/curl.h>
 
 #include "core/platform/trust_store.h"
-#include "core/probe/hls_playlist.h"
+#include "core/platform/hls_playlist.h"
 #include "core/probe/probe.h"
 #include "core/probe/probe_result.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the status line says when a channel stops, from the engine's own end of
-// the stream and its messages: a stream that ends, a server that never
-// answers, a machine without a sound device. Real player, headless, local
-// streams on 127.0.0.1.
+// What the status line says on a machine without a sound device, from the
+// engine's own end of the stream and its messages. Real player, headless, a
+// local stream on 127.0.0.1. The other ways a stream ends or fails are played
+// in mpv_player_test.
 
 #include <QTest>
 
@@ -16,8 +16,6 @@ class FailureReasonsTest : public QObject {
 
 private slots:
     void initTestCase();
-    void failureReasonsAreTrue_data();
-    void failureReasonsAreTrue();
     void noSoundDeviceEndedAsATimeOut();
 
 private:
@@ -27,31 +25,6 @@ private:
 void FailureReasonsTest::initTestCase()
 {
     QVERIFY2(m_server.Start(QStringLiteral(VANTELO_TEST_STREAMS), QStringLiteral(VANTELO_TEST_CERTIFICATES)), "the local stream server did not start");
-}
-
-void FailureReasonsTest::failureReasonsAreTrue_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("a stream that ends") << "/cut.ts" << int(StreamState::Ended) << "The stream was interrupted";
-    QTest::newRow("a server that never answers")
-        << "/stall" << int(StreamState::Failed) << "Failed: time-out: the server did not answer";
-}
-
-void FailureReasonsTest::failureReasonsAreTrue()
-{
-    QFETCH(QString, path);
-    QFETCH(int, state);
-    QFETCH(QString, text);
-    auto player = MpvPlayer::Create({.headless = true});
-    QVERIFY(player);
-    player->SetUrl(QStringLiteral("http://127.0.0.1:18080") + path);
-    QTRY_VERIFY_WITH_TIMEOUT(player->status().state == StreamState::Ended ||
-                                 player->status().state == StreamState::Failed,
-                             15000);
-    QCOMPARE(StatusText(player->status()), text);
-    QCOMPARE(int(player->status().state), state);
 }
 
 // On a machine without a sound device, a stream that ended after playing its

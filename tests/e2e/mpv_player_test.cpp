@@ -45,14 +45,11 @@ private slots:
     void initTestCase();
     void playsADecodedAddress_data();
     void playsADecodedAddress();
-    void namesTheReasonAStreamFails_data();
-    void namesTheReasonAStreamFails();
     void reportsAStreamThatNeverShowsAPicture();
     void playsTheBestVariantOfAMasterPlaylist();
     void failingStreamsAreNamedAndTheNextChannelPlays_data();
     void failingStreamsAreNamedAndTheNextChannelPlays();
     void keepsVolumeAndMuteForTheSave();
-    void failsAtOnceWhenAServerCannotProveWhoItIs_data();
     void failsAtOnceWhenAServerCannotProveWhoItIs();
     void playlistFetchEngineAndProbeTrustTheSameServers_data();
     void playlistFetchEngineAndProbeTrustTheSameServers();
@@ -110,36 +107,6 @@ void MpvPlayerTest::playsADecodedAddress()
     QCOMPARE(player->videoSize(), QSize(320, 240));
 }
 
-void MpvPlayerTest::namesTheReasonAStreamFails_data()
-{
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<FailureReason>("reason");
-    QTest::addColumn<QString>("detail");
-    QTest::newRow("404 from the table") << AddressOf(4, 0) << FailureReason::HttpError << "404";
-    QTest::newRow("closed port from the table") << AddressOf(4, 1) << FailureReason::ConnectionRefused << "";
-    QTest::newRow("403") << "http://127.0.0.1:18080/status/403" << FailureReason::HttpError << "403";
-    QTest::newRow("garbage") << "http://127.0.0.1:18080/garbage.ts" << FailureReason::UnsupportedFormat << "";
-}
-
-void MpvPlayerTest::namesTheReasonAStreamFails()
-{
-    QFETCH(QString, url);
-    QFETCH(FailureReason, reason);
-    QFETCH(QString, detail);
-    auto player = MpvPlayer::Create({.headless = true});
-    QVERIFY(player);
-
-    player->SetUrl(url);
-    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Failed, 12000);
-    const StreamFailure& failure = player->status().failure;
-    QVERIFY2(failure.reason == reason, qPrintable(FailureText(failure, {})));
-    QVERIFY2(detail.isEmpty() || failure.detail.startsWith(detail), qPrintable(failure.detail));
-
-    // The next channel plays normally.
-    player->SetUrl(AddressOf(1, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
-}
-
 void MpvPlayerTest::reportsAStreamThatNeverShowsAPicture()
 {
     auto player = MpvPlayer::Create({.headless = true, .firstFrameDeadlineSeconds = 2});
@@ -182,36 +149,45 @@ void MpvPlayerTest::playsTheBestVariantOfAMasterPlaylist()
     }
 }
 
+// One stream for each way a stream fails that a local server can show.
 void MpvPlayerTest::failingStreamsAreNamedAndTheNextChannelPlays_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url");
     QTest::addColumn<StreamState>("state");
     QTest::addColumn<FailureReason>("reason");
     QTest::addColumn<QString>("detail");
+    const QString server = QStringLiteral("http://127.0.0.1:18080");
     const StreamState failed = StreamState::Failed;
-    QTest::newRow("403") << "/status/403" << failed << FailureReason::HttpError << "403";
-    QTest::newRow("404") << "/status/404" << failed << FailureReason::HttpError << "404";
-    QTest::newRow("500") << "/status/500" << failed << FailureReason::HttpError << "500";
+    QTest::newRow("404 from the table") << AddressOf(4, 0) << failed << FailureReason::HttpError << "404";
+    QTest::newRow("closed port from the table") << AddressOf(4, 1) << failed << FailureReason::ConnectionRefused << "";
     // The server ended the stream: no failure, the channel ended.
-    QTest::newRow("closed mid-stream") << "/cut.ts" << StreamState::Ended << FailureReason{} << "";
-    QTest::newRow("stall before the first byte") << "/stall" << failed << FailureReason::ServerSilent << "";
-    QTest::newRow("stall mid-stream") << "/stall-later.ts" << failed << FailureReason::Stalled << "";
-    QTest::newRow("garbage") << "/garbage.ts" << failed << FailureReason::UnsupportedFormat << "";
+    QTest::newRow("closed mid-stream") << server + "/cut.ts" << StreamState::Ended << FailureReason{} << "";
+    QTest::newRow("stall before the first byte") << server + "/stall" << failed << FailureReason::ServerSilent << "";
+    QTest::newRow("stall mid-stream") << server + "/stall-later.ts" << failed << FailureReason::Stalled << "";
+    QTest::newRow("garbage") << server + "/garbage.ts" << failed << FailureReason::UnsupportedFormat << "";
     QTest::newRow("live playlist of missing segments")
-        << "/missing-hls/index.m3u8" << failed << FailureReason::HttpError << "404";
+        << server + "/missing-hls/index.m3u8" << failed << FailureReason::HttpError << "404";
 }
 
-// Whatever goes wrong, the status line names it within 10 seconds, the event
-// loop stays free (the longest gap is printed, not asserted), and the next
-// channel plays. The stall deadline is a second here, so that a stall is named
-// before the engine's own network time-out (7 s) ends the stream.
+// Whatever goes wrong, the status line names the cause (the expected reason,
+// never the player's own time-out in its place) before the player's deadlines
+// have run out, and the next channel plays. A stream that never plays is named
+// by the first-picture deadline at the latest, one that played by the stall
+// deadline once its data stopped; the streams here that play stop within the
+// first deadline's time, so both deadlines together bound every row, with a
+// second more for the event loop of a busy machine. The stall deadline is a
+// second here, so that a stall is named before the engine's own network
+// time-out (7 s) ends the stream. When the reason came and the longest gap of
+// the event loop meanwhile are printed for the README, not asserted.
 void MpvPlayerTest::failingStreamsAreNamedAndTheNextChannelPlays()
 {
-    QFETCH(QString, path);
+    QFETCH(QString, url);
     QFETCH(StreamState, state);
     QFETCH(FailureReason, reason);
     QFETCH(QString, detail);
-    auto player = MpvPlayer::Create({.headless = true, .stallDeadlineSeconds = 1});
+    const MpvPlayerOptions options{.headless = true, .stallDeadlineSeconds = 1};
+    const int namedWithinMs = (options.firstFrameDeadlineSeconds + options.stallDeadlineSeconds + 1) * 1000;
+    auto player = MpvPlayer::Create(options);
     QVERIFY(player);
 
     QElapsedTimer sinceTick;
@@ -226,12 +202,12 @@ void MpvPlayerTest::failingStreamsAreNamedAndTheNextChannelPlays()
 
     QElapsedTimer sinceStart;
     sinceStart.start();
-    player->SetUrl(QStringLiteral("http://127.0.0.1:18080") + path);
+    player->SetUrl(url);
     const auto settled = [&] {
         const StreamState now = player->status().state;
         return now == StreamState::Failed || now == StreamState::Ended;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(StatusText(player->status())), 12000);
+    QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(StatusText(player->status())), namedWithinMs);
     const qint64 reported = sinceStart.elapsed();
     tick.stop();
     QCOMPARE(player->status().state, state);
@@ -240,7 +216,7 @@ void MpvPlayerTest::failingStreamsAreNamedAndTheNextChannelPlays()
         QVERIFY2(failure.reason == reason, qPrintable(FailureText(failure, {})));
         QVERIFY2(detail.isEmpty() || failure.detail.startsWith(detail), qPrintable(failure.detail));
     }
-    qInfo("%s: \"%s\" after %lld ms; longest event-loop gap %lld ms", qPrintable(path),
+    qInfo("%s: \"%s\" after %lld ms; longest event-loop gap %lld ms", qPrintable(url),
           qPrintable(StatusText(player->status())), reported, longestGap);
 
     player->SetUrl(AddressOf(1, 0));
@@ -267,39 +243,23 @@ void MpvPlayerTest::keepsVolumeAndMuteForTheSave()
 
 // The engine took any certificate: a server on the way could show a picture of
 // its own under the channel's name. Such a channel now fails at once, and says
-// why in the engine's own words, never as a time-out.
-void MpvPlayerTest::failsAtOnceWhenAServerCannotProveWhoItIs_data()
-{
-    QTest::addColumn<QString>("certFile");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("engine_plays_untrusted_certificate")
-        << QString() << AddressOf(1, 3) << kNotValid + QStringLiteral("peer certificate failed verification");
-    QTest::newRow("engine_plays_certificate_for_another_name")
-        << kTestAuthority << kOtherNameServer + QStringLiteral("/stream.ts")
-        << kNotValid + QStringLiteral("the certificate's owner does not match hostname 127.0.0.1");
-    // The playlist's own server proves who it is; its segments' does not.
-    QTest::newRow("engine_plays_segments_from_unverified_server")
-        << kTestAuthority
-        << QStringLiteral("https://127.0.0.1:%1/segments-on/%2/index.m3u8")
-               .arg(test::StreamServer::kTlsPort)
-               .arg(test::StreamServer::kOtherNameTlsPort)
-        << kNotValid + QStringLiteral("the certificate's owner does not match hostname 127.0.0.1");
-}
-
+// why in the engine's own words, never as a time-out. Here the playlist's own
+// server proves who it is and its segments' does not: every request of a
+// stream is verified, not only the first.
 void MpvPlayerTest::failsAtOnceWhenAServerCannotProveWhoItIs()
 {
-    QFETCH(QString, certFile);
-    QFETCH(QString, url);
-    QFETCH(QString, reason);
-    const TrustedThrough trust(certFile, QString());
+    const TrustedThrough trust(kTestAuthority, QString());
     auto player = MpvPlayer::Create({.headless = true});
     QVERIFY(player);
 
     QElapsedTimer sinceStart;
     sinceStart.start();
+    const QString url = QStringLiteral("https://127.0.0.1:%1/segments-on/%2/index.m3u8")
+                            .arg(test::StreamServer::kTlsPort)
+                            .arg(test::StreamServer::kOtherNameTlsPort);
     QVERIFY2(!Plays(*player, url), "the picture of a server that did not prove who it is was shown");
-    QCOMPARE(FailureText(player->status().failure, {}), reason);
+    QCOMPARE(FailureText(player->status().failure, {}),
+             kNotValid + QStringLiteral("the certificate's owner does not match hostname 127.0.0.1"));
     qInfo("\"%s\" after %lld ms", qPrintable(StatusText(player->status())), sinceStart.elapsed());
 }
 

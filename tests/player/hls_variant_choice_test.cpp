@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlaylistCase{"media_playlist_is_not_a_master",
                      "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nseg1.ts\n", ""},
         PlaylistCase{"not_a_playlist", "<html>geo blocked</html>", ""},
+        // Refused once, while the probe read the same playlist.
+        PlaylistCase{"byte_order_mark_before_the_header",
+                     "\xEF\xBB\xBF#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8\n", "https://cdn.example/live/v.m3u8"},
         PlaylistCase{"variant_without_uri", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n", ""},
         PlaylistCase{"other_schemes_refused", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nfile:///etc/passwd\n", ""},
         // Hostile or cut playlists: the choice stays among what is really there.

@@ -1,20 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "core/probe/hls_playlist.h"
+#include "core/probe/hls_choice.h"
 
 namespace vantelo {
 namespace {
-
-TEST(HlsPlaylistTest, RecognisesAPlaylistByItsFirstLine)
-{
-    EXPECT_TRUE(StartsLikePlaylist("#EXTM3U\n#EXT-X-VERSION:3\n"));
-    EXPECT_TRUE(StartsLikePlaylist("\xEF\xBB\xBF#EXTM3U\r\n"));
-    EXPECT_TRUE(StartsLikePlaylist("\r\n  #EXTM3U"));
-    EXPECT_FALSE(StartsLikePlaylist("#EXTM3"));
-    EXPECT_FALSE(StartsLikePlaylist("<html>#EXTM3U"));
-    EXPECT_FALSE(StartsLikePlaylist(""));
-}
 
 TEST(HlsPlaylistTest, AMasterGivesItsVariantsAndTheLowestIsChosen)
 {
@@ -69,37 +59,6 @@ TEST(HlsPlaylistTest, LiveGivesTheNewestSegmentAndVideoOnDemandTheFirst)
     const HlsPlaylist vod = ParseHlsPlaylist(std::string(live) + "#EXT-X-ENDLIST\n");
     EXPECT_TRUE(vod.endList);
     EXPECT_EQ(ChooseSegment(vod).uri, "old.ts");
-}
-
-TEST(HlsPlaylistTest, KeysAndByteRangesFollowTheSegmentsTheyApplyTo)
-{
-    const HlsPlaylist playlist = ParseHlsPlaylist(
-        "#EXTM3U\n"
-        "#EXTINF:2,\nplain.ts\n"
-        "#EXT-X-KEY:METHOD=AES-128,URI=\"key\"\n#EXT-X-BYTERANGE:100@50\n#EXTINF:2,\nfile.ts\n"
-        "#EXT-X-BYTERANGE:30\n#EXTINF:2,\nfile.ts\n"
-        "#EXT-X-KEY:METHOD=NONE\n#EXTINF:2,\nclear.ts\n");
-    ASSERT_EQ(playlist.segments.size(), 4u);
-    EXPECT_FALSE(playlist.segments[0].encrypted);
-    EXPECT_FALSE(playlist.segments[0].byteRange);
-    EXPECT_TRUE(playlist.segments[1].encrypted);
-    ASSERT_TRUE(playlist.segments[1].byteRange);
-    EXPECT_EQ(playlist.segments[1].byteRange->offset, 50u);
-    EXPECT_EQ(playlist.segments[1].byteRange->length, 100u);
-    // A range without an offset starts where the one before ended.
-    ASSERT_TRUE(playlist.segments[2].byteRange);
-    EXPECT_EQ(playlist.segments[2].byteRange->offset, 150u);
-    EXPECT_EQ(playlist.segments[2].byteRange->length, 30u);
-    EXPECT_FALSE(playlist.segments[3].encrypted);
-    EXPECT_FALSE(playlist.segments[3].byteRange);
-}
-
-TEST(HlsPlaylistTest, ATruncatedPlaylistLosesItsCutLastLine)
-{
-    const char* cut = "#EXTM3U\n#EXTINF:6,\nwhole.ts\n#EXTINF:6,\nhal";
-    EXPECT_EQ(ParseHlsPlaylist(cut, true).segments.size(), 1u);
-    EXPECT_EQ(ParseHlsPlaylist(cut, false).segments.size(), 2u);
-    EXPECT_TRUE(ParseHlsPlaylist("#EXTM3U", true).segments.empty());
 }
 
 }  // namespace
