@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QWindow>
 
 #include "core/app/settings_store.h"
@@ -20,12 +19,9 @@
 #include "core/platform/app_data_folder.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/event_guard.h"
-#include "gui/app/channel_overlay.h"
-#include "gui/app/full_screen_watch.h"
 #include "gui/app/product_config.h"
 #include "gui/app/window_placement.h"
 #include "gui/platform/key_shortcuts.h"
-#include "gui/browser/channel_search_window.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/donate_dialog.h"
 #include "gui/lang/language_dialog.h"
@@ -55,13 +51,8 @@ CLuvaneDlg::CLuvaneDlg(MainWindowServices services) : m_services(std::move(servi
 
 CLuvaneDlg::~CLuvaneDlg()
 {
-    // The player goes before the window's own children: it must no longer
-    // call back into them, nor be asked about its picture widget meanwhile.
-    if (m_transport != nullptr)
-        m_transport->SetChangeListener({});
-    if (m_picture != nullptr)
-        m_picture->removeEventFilter(this);
-    m_picture = nullptr;
+    // The television goes before the player it listens to.
+    m_television.reset();
 }
 
 QString CLuvaneDlg::AppDataFile(const QString& name) const
@@ -97,7 +88,7 @@ bool CLuvaneDlg::OnInitDialog()
     if (m_settings.alwaysOnTop != 0)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     CreateChannelWindow();
-    CreateTelevisionParts();
+    CreateTelevision();
     show();
     // The frame's thickness is known only once the window is shown; place it
     // again so that its outer rectangle is the stored one.
@@ -192,6 +183,7 @@ bool CLuvaneDlg::CreatePlayer()
     if (!m_player)
         return false;
     m_playerHost->layout()->addWidget(m_player->widget());
+    m_transport = dynamic_cast<PlayerTransport*>(m_player.get());
     return true;
 }
 
@@ -236,113 +228,28 @@ void CLuvaneDlg::CreateChannelWindow()
     PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
 }
 
-void CLuvaneDlg::CreateTelevisionParts()
+void CLuvaneDlg::CreateTelevision()
 {
-    m_transport = dynamic_cast<PlayerTransport*>(m_player.get());
-    if (m_transport != nullptr)
-        m_transport->SetChangeListener([this] { OnPlayerChanged(); });
-    connect(m_channelDlg, &CChannelDlg::channelPlayed, this, &CLuvaneDlg::OnChannelPlayed);
-
-    m_searchWindow = new ChannelSearchWindow(this);
-    m_searchWindow->SetCatalogue(m_channelNames, m_langTexts);
-    m_searchWindow->SetRankDown(
-        [this](ChannelCode code) { return m_streamChecks->results().KnownNotToAnswer(code); });
-    connect(m_searchWindow, &ChannelSearchWindow::channelChosen, this,
-            [this](ChannelCode code) { Guarded([this, code] { m_channelDlg->PlayFromCatalogue(code); }); });
-    connect(m_searchWindow, &ChannelSearchWindow::channelSelected, this,
-            [this](ChannelCode code) { Guarded([this, code] { m_channelDlg->PrepareChannel(code); }); });
-
-    m_picture = m_player->widget();
-    m_picture->installEventFilter(this);
-    m_overlay = new ChannelOverlay(m_playerHost);
-    m_fullScreenWatch = new FullScreenWatch(*this, m_transport, [this] { FlashOverlay(); });
+    TelevisionWiring wiring;
+    wiring.window = this;
+    wiring.pictureArea = m_playerHost;
+    wiring.channels = m_channelDlg;
+    wiring.player = m_player.get();
+    wiring.transport = m_transport;
+    wiring.texts = &m_langTexts;
+    wiring.channelNames = &m_channelNames;
+    wiring.streamCheck = &m_streamChecks->results();
+    wiring.prompter = m_services.prompter;
+    wiring.onChange = [this] { UpdateSessionBus(); };
+    m_television = std::make_unique<Television>(std::move(wiring));
+    connect(m_channelDlg, &CChannelDlg::channelPlayed, this, [this] { m_television->OnChannelPlayed(); });
     if (m_services.publishOnSessionBus)
         PublishOnSessionBus();
 }
 
-void CLuvaneDlg::PlayNeighbourChannel(int step)
-{
-    if (m_channelDlg != nullptr)
-        m_channelDlg->PlayNeighbour(step);
-}
+void CLuvaneDlg::PlayNeighbourChannel(int step) { m_television->PlayNeighbourChannel(step); }
 
-void CLuvaneDlg::ChangeVolume(int delta)
-{
-    m_player->SetVolume(std::clamp(m_player->GetVolume() + delta, 0, 100));
-    UpdateSessionBus();
-}
-
-void CLuvaneDlg::TogglePaused()
-{
-    if (m_transport != nullptr)
-        m_transport->TogglePaused();
-}
-
-void CLuvaneDlg::SetPaused(bool paused)
-{
-    if (m_transport != nullptr)
-        m_transport->SetPaused(paused);
-}
-
-void CLuvaneDlg::ToggleFullScreen()
-{
-    m_player->SetFullScreen(!isFullScreen());
-}
-
-void CLuvaneDlg::OpenSearch(const QString& query)
-{
-    if (m_searchWindow != nullptr)
-        m_searchWindow->Open(query);
-}
-
-QString CLuvaneDlg::StatusLine() const
-{
-    return m_transport != nullptr ? StatusText(m_transport->status(), m_langTexts.named(kPlayerSection)) : QString();
-}
-
-void CLuvaneDlg::FlashOverlay()
-{
-    if (m_overlay == nullptr || !isFullScreen())
-        return;
-    // Before the first channel there is nothing to say: no empty box.
-    const QString name = m_channelDlg->currentName();
-    const QString status = StatusLine();
-    if (name.isEmpty() && status.isEmpty())
-        return;
-    m_overlay->Flash(name, status);
-}
-
-void CLuvaneDlg::OnChannelPlayed()
-{
-    FlashOverlay();
-    UpdateSessionBus();
-}
-
-void CLuvaneDlg::OnPlayerChanged()
-{
-    // A failure in full screen must not be a silent black screen: it brings
-    // the overlay back; other changes only update it while it is shown.
-    const StreamState state = m_transport->status().state;
-    const bool nowFailed = state == StreamState::Failed && m_shownState != StreamState::Failed;
-    m_shownState = state;
-    if (nowFailed)
-        FlashOverlay();
-    else if (m_overlay != nullptr && m_overlay->isVisible())
-        m_overlay->UpdateStatus(StatusLine());
-    UpdateSessionBus();
-}
-
-bool CLuvaneDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    // The wheel over the picture sets the volume, five steps a notch.
-    if (event->type() == QEvent::Wheel && watched == m_picture && m_picture != nullptr) {
-        const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
-        if (notches != 0)
-            Guarded([this, notches] { ChangeVolume(5 * notches); });
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
+void CLuvaneDlg::OpenSearch(const QString& query) { m_television->OpenSearch(query); }
 
 void CLuvaneDlg::ShowChannels()
 {
@@ -381,35 +288,34 @@ void CLuvaneDlg::OnKey(const KeyBinding& key)
         OnCommand(key.command);
         return;
     case KeyAction::NextChannel:
-        PlayNeighbourChannel(+1);
+        m_television->PlayNeighbourChannel(+1);
         return;
     case KeyAction::PreviousChannel:
-        PlayNeighbourChannel(-1);
+        m_television->PlayNeighbourChannel(-1);
         return;
     case KeyAction::VolumeUp:
-        ChangeVolume(+5);
+        m_television->ChangeVolume(+5);
         return;
     case KeyAction::VolumeDown:
-        ChangeVolume(-5);
+        m_television->ChangeVolume(-5);
         return;
     case KeyAction::TogglePause:
-        TogglePaused();
+        m_television->TogglePaused();
         return;
     case KeyAction::Play:
-        SetPaused(false);
+        m_television->SetPaused(false);
         return;
     case KeyAction::Pause:
-        SetPaused(true);
+        m_television->SetPaused(true);
         return;
     case KeyAction::ToggleFullScreen:
-        ToggleFullScreen();
+        m_television->ToggleFullScreen();
         return;
     case KeyAction::LeaveFullScreen:
-        if (isFullScreen())
-            m_player->SetFullScreen(false);
+        m_television->LeaveFullScreen();
         return;
     case KeyAction::Find:
-        OpenSearch();
+        m_television->OpenSearch();
         return;
     case KeyAction::CheckStreams:
     case KeyAction::PutAway:
@@ -551,10 +457,8 @@ void CLuvaneDlg::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         ApplyMenuBarVisibility();
-        if (m_fullScreenWatch != nullptr)
-            m_fullScreenWatch->SetActive(isFullScreen());
-        if (m_overlay != nullptr && !isFullScreen())
-            m_overlay->Withdraw();
+        if (m_television)
+            m_television->OnFullScreenChanged(isFullScreen());
     }
 }
 
@@ -593,10 +497,8 @@ void CLuvaneDlg::OnDestroy()
         m_channelDlg->OnDestroy();
         m_channelDlg->hide();
     }
-    if (m_searchWindow != nullptr)
-        m_searchWindow->hide();
-    if (m_overlay != nullptr)
-        m_overlay->Withdraw();
+    if (m_television)
+        m_television->Withdraw();
     SaveFiles();
     if (m_player)
         m_player->Close();

@@ -17,6 +17,7 @@
 #include "core/platform/shell.h"
 #include "core/probe/stream_check_results.h"
 #include "gui/app/main_window_menus.h"
+#include "gui/app/television.h"
 #include "gui/browser/channel_window.h"
 #include "gui/catalogue/stream_check_keeper.h"
 #include "player/player_control.h"
@@ -84,15 +85,9 @@ public:
     // Brings both windows to the front, as when the program was started again.
     void BringToFront();
 
-    // Television keys and the desktop's media controls.
-    // Next (+1) or previous (-1) channel in the list the playing one came from.
+    // Zapping and the search window, as the keys and the desktop's media
+    // controls drive them (see Television).
     void PlayNeighbourChannel(int step);
-    void ChangeVolume(int delta);
-    void TogglePaused();
-    // Resuming a stopped or failed channel opens it again.
-    void SetPaused(bool paused);
-    void ToggleFullScreen();
-    // The search window, with a first letter typed or empty.
     void OpenSearch(const QString& query = {});
 
     // Carries out a command of the menus, the context menu or the keys.
@@ -117,9 +112,10 @@ public:
     PlayerControl* player() const { return m_player.get(); }
     CChannelDlg* channelWindow() const { return m_channelDlg; }
     bool controlCreated() const { return m_controlCreated; }
-    ChannelSearchWindow* searchWindow() const { return m_searchWindow; }
-    ChannelOverlay* overlay() const { return m_overlay; }
-    FullScreenWatch* fullScreenWatch() const { return m_fullScreenWatch; }
+    Television* television() const { return m_television.get(); }
+    ChannelSearchWindow* searchWindow() const { return m_television->searchWindow(); }
+    ChannelOverlay* overlay() const { return m_television->overlay(); }
+    FullScreenWatch* fullScreenWatch() const { return m_television->fullScreenWatch(); }
 
 signals:
     // The window has closed and saved: the program ends.
@@ -132,7 +128,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString AppDataFile(const QString& name) const;
@@ -154,11 +149,7 @@ private:
     void OnDonate();
     void ReportUnreadableFavorites();
     void ReportStartFailure(const QString& text);
-    void CreateTelevisionParts();
-    void OnChannelPlayed();
-    void OnPlayerChanged();
-    void FlashOverlay();
-    QString StatusLine() const;
+    void CreateTelevision();
     void PublishOnSessionBus();
     void UpdateSessionBus();
     void CreateStreamCheckKeeper();
@@ -172,13 +163,9 @@ private:
     ChannelLists m_channelNames;
     ChannelLists m_channelDescriptions;
     FavoritesLists m_favorites;
-    QWidget* m_picture = nullptr;  // the player's widget, whose wheel sets the volume
     PlayerTransport* m_transport = nullptr;  // none when the player offers no more than the control
-    ChannelSearchWindow* m_searchWindow = nullptr;
-    ChannelOverlay* m_overlay = nullptr;
-    FullScreenWatch* m_fullScreenWatch = nullptr;
+    std::unique_ptr<Television> m_television;  // made once the player and the channel window are
     std::unique_ptr<MediaPlayerBus> m_mediaBus;  // none without a session bus
-    StreamState m_shownState = StreamState::Idle;
     std::unique_ptr<StreamCheckKeeper> m_streamChecks;
     bool m_controlCreated = false;
     bool m_destroyed = false;

@@ -37,13 +37,15 @@ void CLuvaneDlg::PublishOnSessionBus()
     MediaPlayerActions actions;
     actions.raise = [this] { BringToFront(); };
     actions.quit = [this] { close(); };
-    actions.next = [this] { Guarded([this] { PlayNeighbourChannel(+1); }); };
-    actions.previous = [this] { Guarded([this] { PlayNeighbourChannel(-1); }); };
-    actions.play = [this] { SetPaused(false); };
-    actions.pause = [this] { SetPaused(true); };
-    actions.playPause = [this] { TogglePaused(); };
+    actions.next = [this] { Guarded([this] { m_television->PlayNeighbourChannel(+1); }); };
+    actions.previous = [this] { Guarded([this] { m_television->PlayNeighbourChannel(-1); }); };
+    actions.play = [this] { m_television->SetPaused(false); };
+    actions.pause = [this] { m_television->SetPaused(true); };
+    actions.playPause = [this] { m_television->TogglePaused(); };
     actions.stop = [this] { Guarded([this] { OnCommand(ID_STOP); }); };
-    actions.setVolume = [this](int volume) { Guarded([this, volume] { ChangeVolume(volume - m_player->GetVolume()); }); };
+    actions.setVolume = [this](int volume) {
+        Guarded([this, volume] { m_television->ChangeVolume(volume - m_player->GetVolume()); });
+    };
     m_mediaBus = MediaPlayerBus::Publish(std::move(actions));
     UpdateSessionBus();
 }

@@ -4,8 +4,6 @@
 
 #include "gui/app/main_window.h"
 
-#include "gui/browser/channel_search_window.h"
-
 #include "core/catalogue/load_channels.h"
 #include "core/lang/load_language.h"
 #include "core/lang/player_section.h"
@@ -39,8 +37,8 @@ bool CLuvaneDlg::ReloadLanguage()
     BuildMenus();
     if (m_channelDlg != nullptr)
         m_channelDlg->RefreshTexts();
-    if (m_searchWindow != nullptr)
-        m_searchWindow->SetCatalogue(m_channelNames, m_langTexts);
+    if (m_television)
+        m_television->RefreshTexts();
     return true;
 }
 

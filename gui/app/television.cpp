@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/app/television.h"
+
+#include <algorithm>
+
+#include <QMainWindow>
+#include <QWheelEvent>
+
+#include "core/lang/player_section.h"
+#include "core/platform/event_guard.h"
+#include "gui/app/channel_overlay.h"
+#include "gui/app/full_screen_watch.h"
+#include "gui/browser/channel_search_window.h"
+#include "gui/browser/channel_window.h"
+
+namespace vantelo {
+
+Television::Television(TelevisionWiring wiring) : m_wiring(std::move(wiring))
+{
+    if (m_wiring.transport != nullptr)
+        m_wiring.transport->SetChangeListener([this] { OnPlayerChanged(); });
+
+    m_searchWindow = new ChannelSearchWindow(m_wiring.window);
+    m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts);
+    // Channels the last check found not answering come after all the others.
+    m_searchWindow->SetRankDown(
+        [checks = m_wiring.streamCheck](ChannelCode code) { return checks->KnownNotToAnswer(code); });
+    connect(m_searchWindow, &ChannelSearchWindow::channelChosen, this,
+            [this](ChannelCode code) { Guarded([this, code] { m_wiring.channels->PlayFromCatalogue(code); }); });
+    connect(m_searchWindow, &ChannelSearchWindow::channelSelected, this,
+            [this](ChannelCode code) { Guarded([this, code] { m_wiring.channels->PrepareChannel(code); }); });
+
+    m_picture = m_wiring.player->widget();
+    m_picture->installEventFilter(this);
+    m_overlay = new ChannelOverlay(m_wiring.pictureArea);
+    m_fullScreenWatch = new FullScreenWatch(*m_wiring.window, m_wiring.transport, [this] { FlashOverlay(); });
+}
+
+Television::~Television()
+{
+    // Goes before the player: it must no longer call back into this, nor be
+    // asked about its picture meanwhile.
+    if (m_wiring.transport != nullptr)
+        m_wiring.transport->SetChangeListener({});
+    m_picture->removeEventFilter(this);
+}
+
+void Television::Guarded(const std::function<void()>& handler) { RunGuarded(*m_wiring.prompter, handler); }
+
+void Television::Changed()
+{
+    if (m_wiring.onChange)
+        m_wiring.onChange();
+}
+
+void Television::PlayNeighbourChannel(int step) { m_wiring.channels->PlayNeighbour(step); }
+
+void Television::ChangeVolume(int delta)
+{
+    m_wiring.player->SetVolume(std::clamp(m_wiring.player->GetVolume() + delta, 0, 100));
+    Changed();
+}
+
+void Television::TogglePaused()
+{
+    if (m_wiring.transport != nullptr)
+        m_wiring.transport->TogglePaused();
+}
+
+void Television::SetPaused(bool paused)
+{
+    if (m_wiring.transport != nullptr)
+        m_wiring.transport->SetPaused(paused);
+}
+
+void Television::ToggleFullScreen() { m_wiring.player->SetFullScreen(!m_wiring.window->isFullScreen()); }
+
+void Television::LeaveFullScreen()
+{
+    if (m_wiring.window->isFullScreen())
+        m_wiring.player->SetFullScreen(false);
+}
+
+void Television::OpenSearch(const QString& query) { m_searchWindow->Open(query); }
+
+QString Television::StatusLine() const
+{
+    return m_wiring.transport != nullptr
+               ? StatusText(m_wiring.transport->status(), m_wiring.texts->named(kPlayerSection))
+               : QString();
+}
+
+void Television::FlashOverlay()
+{
+    if (!m_wiring.window->isFullScreen())
+        return;
+    // Before the first channel there is nothing to say: no empty box.
+    const QString name = m_wiring.channels->currentName();
+    const QString status = StatusLine();
+    if (name.isEmpty() && status.isEmpty())
+        return;
+    m_overlay->Flash(name, status);
+}
+
+void Television::OnChannelPlayed()
+{
+    FlashOverlay();
+    Changed();
+}
+
+void Television::OnPlayerChanged()
+{
+    // A failure in full screen must not be a silent black screen: it brings
+    // the overlay back; other changes only update it while it is shown.
+    const StreamState state = m_wiring.transport->status().state;
+    const bool nowFailed = state == StreamState::Failed && m_shownState != StreamState::Failed;
+    m_shownState = state;
+    if (nowFailed)
+        FlashOverlay();
+    else if (m_overlay->isVisible())
+        m_overlay->UpdateStatus(StatusLine());
+    Changed();
+}
+
+void Television::OnFullScreenChanged(bool fullScreen)
+{
+    m_fullScreenWatch->SetActive(fullScreen);
+    if (!fullScreen)
+        m_overlay->Withdraw();
+}
+
+void Television::RefreshTexts() { m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts); }
+
+void Television::Withdraw()
+{
+    m_searchWindow->hide();
+    m_overlay->Withdraw();
+}
+
+bool Television::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel over the picture sets the volume, five steps a notch.
+    if (event->type() == QEvent::Wheel && watched == m_picture) {
+        const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+        if (notches != 0)
+            Guarded([this, notches] { ChangeVolume(5 * notches); });
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vantelo
