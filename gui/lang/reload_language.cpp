@@ -40,6 +40,9 @@ bool CLuvaneDlg::ReloadLanguage()
         m_channelDlg->RefreshTexts();
     if (m_searchWindow != nullptr)
         m_searchWindow->SetCatalogue(m_channelNames, m_langTexts);
+    // The desktop's media widget shows the channel's name and description in
+    // the pack's words too.
+    UpdateSessionBus();
     return true;
 }
 

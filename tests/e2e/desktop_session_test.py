@@ -37,6 +37,20 @@ def title(program):
     return (program.main.get_wm_name() or "")[len("Vantelo - "):]
 
 
+def channel_description(context, pack, name):
+    """The description the pack gives the channel that the English pack calls
+    name: the packs list their channels in the same places."""
+    def channels(language):
+        path = os.path.join(os.path.dirname(context.arguments.program), "Languages", language, "Channels.xml")
+        return ElementTree.parse(path).getroot()
+
+    places = [(section.tag, index) for section in channels("English")
+              for index, channel in enumerate(section) if channel.attrib["name"] == name]
+    assert len(places) == 1, (name, places)
+    section, index = places[0]
+    return channels(pack).find(section)[index].attrib["description"]
+
+
 def choose_first_language_pack(context, program):
     """View -> Language... from the real menu, the first pack (Deutsch), OK;
     waits for the channel window's German title."""
@@ -314,11 +328,33 @@ def media_controls_did_not_see_the_program(context):
         assert f'string "{changed}"' in signals, f"no PropertiesChanged for {changed}"
 
 
+def media_widget_kept_the_old_languages_description(context):
+    """After a switch of the language the desktop's media widget went on
+    showing the playing channel's description in the language before."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return "needs a session bus"
+    import dbus  # Debian's python3-dbus, present where a session bus is
+    program = context.program().start()
+    properties = media_player_properties(dbus.SessionBus())
+
+    def description():
+        return str(properties.Get(PLAYER_INTERFACE, "Metadata").get("vantelo:description", ""))
+
+    program.play_first_music_channel()
+    english = channel_description(context, "English", title(program))
+    wait_for(lambda: description() == english, 10, "the English description on the bus")
+    german = channel_description(context, "Deutsch", title(program))
+    assert german != english, german
+    choose_first_language_pack(context, program)
+    wait_for(lambda: description() == german, 10, "the German description on the bus")
+    assert program.close() == 0
+
+
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned,
          signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
-         media_controls_did_not_see_the_program]
+         media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description]
 
 
 class Context:
