@@ -21,7 +21,9 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
-from virtual_display import end_processes, start_xvfb  # noqa: E402
+from desktop import Desktop  # noqa: E402
+from ready_process import start_stream_server  # noqa: E402
+from virtual_display import end_processes  # noqa: E402
 from waiting import wait_for  # noqa: E402
 
 CHANNELS = (10, 10, 219, 484)  # the first-start place of the channel window
@@ -40,18 +42,14 @@ SETTINGS = """<?xml version="1.0" encoding="UTF-8" ?>
 """
 
 
-def run(command, display_name):
-    subprocess.run(command, env=dict(os.environ, DISPLAY=display_name), check=True)
-
-
-def picture(program, language, out, display_name):
+def picture(program, language, out, desktop):
     config = tempfile.mkdtemp(prefix="vantelo-check-")
     try:
         if language != "English":  # English: the config folder stays empty, as on a first start
             os.makedirs(os.path.join(config, "Vantelo"))
             with open(os.path.join(config, "Vantelo", "Settings.xml"), "w", encoding="utf-8") as settings:
                 settings.write(SETTINGS.format(language=language))
-        environment = dict(os.environ, DISPLAY=display_name, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="xcb")
+        environment = dict(desktop.environment(), XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="xcb")
         environment.pop("VANTELO_NO_CATALOGUE_CHECK", None)
         started = time.monotonic()
         process = subprocess.Popen([program], cwd=os.path.dirname(program), env=environment)
@@ -62,17 +60,15 @@ def picture(program, language, out, display_name):
             time.sleep(1)  # the windows are shown before the check ends; let them settle
             cx, cy = CHANNELS[0], CHANNELS[1]
             # The News folder is the tree's second node; its first channel answers 404.
-            run(["xdotool", "mousemove", "--sync", str(cx + 60), str(cy + 33), "click", "1"], display_name)
-            run(["xdotool", "key", "--delay", "80", "Home", "Down", "Right", "Down"], display_name)
+            desktop.xdotool("mousemove", "--sync", str(cx + 60), str(cy + 33), "click", "1")
+            desktop.xdotool("key", "--delay", "80", "Home", "Down", "Right", "Down")
             time.sleep(0.3)
             # The tooltips of the 404 channel, the closed port and the News folder.
             for row, name in ((2, ""), (3, "-closed-port"), (1, "-folder")):
-                run(["xdotool", "mousemove", "--sync", str(cx + 80), str(cy + 33 + row * 18)], display_name)
+                desktop.xdotool("mousemove", "--sync", str(cx + 80), str(cy + 33 + row * 18))
                 time.sleep(1.5)  # the tooltip's own delay
-                subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "560x520",
-                                "-i", f"{display_name}+0,0", "-frames:v", "1",
-                                os.path.join(out, f"{language}{name}.png")], check=True)
-                run(["xdotool", "mousemove", "--sync", "700", "700"], display_name)
+                desktop.screenshot(os.path.join(out, f"{language}{name}.png"), (0, 0, 560, 520))
+                desktop.xdotool("mousemove", "--sync", "700", "700")
                 time.sleep(0.5)
         finally:
             process.kill()
@@ -89,20 +85,18 @@ def main():
     program = os.path.join(args.build, "vantelo-local")
     out = args.out or os.path.join(args.build, "screenshots", "stream-check")
     os.makedirs(out, exist_ok=True)
-    processes = []
+    desktop = Desktop(window_manager=False)
+    server = None
     try:
-        xvfb, display_name = start_xvfb(1280, 800)
-        processes.append(xvfb)
-        server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tests", "support", "stream_server.py"),
-                                   "--root", os.path.join(args.build, "test-streams"), "--port", "18080"],
-                                  stdout=subprocess.PIPE, text=True)
-        processes.append(server)
-        assert server.stdout.readline().startswith("READY"), "stream server did not start"
+        server, _ = start_stream_server(os.path.join(ROOT, "tests", "support", "stream_server.py"),
+                                        os.path.join(args.build, "test-streams"))
         for language in sorted(os.listdir(os.path.join(ROOT, "res", "Languages"))):
-            picture(program, language, out, display_name)
+            picture(program, language, out, desktop)
         print("pictures in", out)
     finally:
-        end_processes(processes)
+        if server:
+            end_processes([server])
+        desktop.close()
 
 
 if __name__ == "__main__":

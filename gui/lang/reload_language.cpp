@@ -39,6 +39,9 @@ bool CLuvaneDlg::ReloadLanguage()
         m_channelDlg->RefreshTexts();
     if (m_television)
         m_television->RefreshTexts();
+    // The desktop's media widget shows the channel's name and description in
+    // the pack's words too.
+    UpdateSessionBus();
     return true;
 }
 

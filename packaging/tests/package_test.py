@@ -20,10 +20,9 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from Xlib import X, display, protocol
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
-from virtual_display import end_processes, start_xvfb  # noqa: E402
+from desktop import Desktop  # noqa: E402
+from virtual_display import end_processes  # noqa: E402
 from waiting import wait_for  # noqa: E402
 
 parser = argparse.ArgumentParser()
@@ -128,30 +127,6 @@ def check_catalogue_tool(tool, elsewhere):
     assert 'group-title="Musik"' in playlist, playlist[:400]
 
 
-def find_window(x_display, title):
-    def walk(window):
-        try:
-            if (window.get_wm_name() or "") == title and window.get_attributes().map_state == X.IsViewable:
-                return window
-            for child in window.query_tree().children:
-                found = walk(child)
-                if found:
-                    return found
-        except Exception:  # a window that went away while we looked
-            return None
-        return None
-    return walk(x_display.screen().root)
-
-
-def send_close_request(x_display, window):
-    """What a window manager sends when the user clicks the close box."""
-    wm_protocols = x_display.intern_atom("WM_PROTOCOLS")
-    wm_delete = x_display.intern_atom("WM_DELETE_WINDOW")
-    window.send_event(protocol.event.ClientMessage(window=window, client_type=wm_protocols,
-                                                   data=(32, [wm_delete, X.CurrentTime, 0, 0, 0])))
-    x_display.flush()
-
-
 def tree(folder):
     return sorted(os.path.relpath(os.path.join(parent, name), folder)
                   for parent, folders, files in os.walk(folder) for name in folders + files)
@@ -164,23 +139,21 @@ def check_player(launcher, elsewhere, scratch):
     config = os.path.join(scratch, "config")
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(runtime, mode=0o700)
+    desktop = Desktop(window_manager=False)
     processes = []
     try:
-        xvfb, display_name = start_xvfb(1280, 800)
-        processes.append(xvfb)
         # No QT_QPA_PLATFORM, and a WAYLAND_DISPLAY whose socket does not exist,
         # as after a compositor went away: the program asks for Wayland first and
         # must come up on X11.
         environment = {key: value for key, value in os.environ.items()
                        if not key.startswith("QT_") and key != "WAYLAND_DISPLAY"}
-        environment.update(DISPLAY=display_name, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
+        environment.update(DISPLAY=desktop.name, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
                            WAYLAND_DISPLAY="wayland-vantelo-test-none", LANG="C.UTF-8", LC_ALL="")
         program = subprocess.Popen([launcher], cwd=elsewhere, env=environment)
         processes.append(program)
 
-        x_display = display.Display(display_name)
-        main_window = wait_for(lambda: find_window(x_display, "Vantelo"), 30, "the main window")
-        wait_for(lambda: find_window(x_display, "Channels"), 30, "the channel window")
+        main_window = wait_for(lambda: desktop.find_window("Vantelo"), 30, "the main window")
+        wait_for(lambda: desktop.find_window("Channels"), 30, "the channel window")
         assert program.poll() is None, f"the program ended with status {program.returncode}"
         # The launcher has replaced itself with the program, in the data folder.
         data_folder = os.path.realpath(os.path.join(os.path.dirname(launcher), "../share/vantelo"))
@@ -188,7 +161,7 @@ def check_player(launcher, elsewhere, scratch):
         maps = open(f"/proc/{program.pid}/maps").read()
         assert "icons.rcc" in maps, "the program did not load the channel icons"
 
-        send_close_request(x_display, main_window)
+        desktop.send_close_request(main_window)
         status = program.wait(timeout=20)
         assert status == 0, f"the program ended with status {status}"
         settings = os.path.join(config, "Vantelo", "Settings.xml")
@@ -198,6 +171,7 @@ def check_player(launcher, elsewhere, scratch):
             "the program wrote into its data folder"
     finally:
         end_processes(processes)
+        desktop.close()
 
 
 def main():

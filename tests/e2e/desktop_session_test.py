@@ -18,13 +18,56 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktop import SCREEN, Desktop, Program, start_stream_server, wait_for  # noqa: E402
+from desktop import SCREEN, Desktop, Program  # noqa: E402
+from ready_process import start_ready_process, start_stream_server  # noqa: E402
+from virtual_display import end_processes  # noqa: E402
+from waiting import wait_for  # noqa: E402
 
 FIRST_START = [(298, 161, 550, 471), (10, 10, 219, 484)]  # main window, channel window
+MEDIA_PLAYER = "org.mpris.MediaPlayer2.vantelo"
+PLAYER_INTERFACE = "org.mpris.MediaPlayer2.Player"
 
 
 def setting(program, name):
     return int(ElementTree.parse(program.settings_path()).getroot().find(name).attrib["id"])
+
+
+def title(program):
+    """The name of the channel playing, from the main window's title."""
+    return (program.main.get_wm_name() or "")[len("Vantelo - "):]
+
+
+def channel_description(context, pack, name):
+    """The description the pack gives the channel that the English pack calls
+    name: the packs list their channels in the same places."""
+    def channels(language):
+        path = os.path.join(os.path.dirname(context.arguments.program), "Languages", language, "Channels.xml")
+        return ElementTree.parse(path).getroot()
+
+    places = [(section.tag, index) for section in channels("English")
+              for index, channel in enumerate(section) if channel.attrib["name"] == name]
+    assert len(places) == 1, (name, places)
+    section, index = places[0]
+    return channels(pack).find(section)[index].attrib["description"]
+
+
+def choose_first_language_pack(context, program):
+    """View -> Language... from the real menu, the first pack (Deutsch), OK;
+    waits for the channel window's German title."""
+    context.desktop.focus(program.main)
+    context.desktop.keys("alt+v", "l")
+    dialog = wait_for(lambda: context.desktop.find_window("Language"), 10, "the language dialog")
+    context.desktop.focus(dialog)
+    context.desktop.keys("Home", "space", "Return")
+    wait_for(lambda: context.desktop.find_window("Sender"), 10, "the channel window in German")
+
+
+def media_player_properties(bus):
+    """The properties of the program's media-player object on the session bus,
+    once the program has taken its name there."""
+    import dbus  # Debian's python3-dbus, present where a session bus is
+    wait_for(lambda: bus.name_has_owner(MEDIA_PLAYER), 10, "the media-player name on the bus")
+    return dbus.Interface(bus.get_object(MEDIA_PLAYER, "/org/mpris/MediaPlayer2"), "org.freedesktop.DBus.Properties")
 
 
 def write_settings(program, main_rect):
@@ -142,12 +185,12 @@ def screen_saver_blanked_the_picture(context):
     inhibit request was made: the screen saver blanked the picture."""
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         return "needs a session bus"
-    service = subprocess.Popen([sys.executable, context.arguments.screen_saver], stdout=subprocess.PIPE, text=True)
+    service, printed = start_ready_process([sys.executable, context.arguments.screen_saver],
+                                           "the screen-saver service")
     try:
-        assert service.stdout.readline().strip() == "READY"
         program = context.program().start()
         program.play_first_music_channel()
-        calls = [wait_for(service.stdout.readline, 10, "the inhibit request").split()]
+        calls = [printed.next(10, "the inhibit request").split()]
         assert calls[0][:1] == ["INHIBIT"], calls
         # No input meanwhile: only the program keeps the X server's timer back,
         # every five seconds.
@@ -156,12 +199,11 @@ def screen_saver_blanked_the_picture(context):
         assert idle < 5500, f"idle for {idle} ms while playing"
         context.desktop.focus(program.main)
         context.desktop.keys("space")  # stop
-        calls.append(wait_for(service.stdout.readline, 10, "the release").split())
+        calls.append(printed.next(10, "the release").split())
         assert calls[1] == ["UNINHIBIT", calls[0][1]], calls
         assert program.close() == 0
     finally:
-        service.terminate()
-        service.wait()
+        end_processes([service])
 
 
 def language_switch_from_the_menu_crashed(context):
@@ -170,12 +212,7 @@ def language_switch_from_the_menu_crashed(context):
     and every window in the new language."""
     program = context.program().start()
     program.play_first_music_channel()
-    context.desktop.focus(program.main)
-    context.desktop.keys("alt+v", "l")
-    dialog = wait_for(lambda: context.desktop.find_window("Language"), 10, "the language dialog")
-    context.desktop.focus(dialog)
-    context.desktop.keys("Home", "space", "Return")  # the first pack: Deutsch
-    wait_for(lambda: context.desktop.find_window("Sender"), 10, "the channel window in German")
+    choose_first_language_pack(context, program)
     time.sleep(1)
     assert program.alive(), "the program ended"
     assert program.picture_moves(), "the picture no longer moves"
@@ -222,31 +259,25 @@ def media_controls_did_not_see_the_program(context):
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         return "needs a session bus"
     import dbus  # Debian's python3-dbus, present where a session bus is
-    name = "org.mpris.MediaPlayer2.vantelo"
-    player_interface = "org.mpris.MediaPlayer2.Player"
     bus = dbus.SessionBus()
     monitor = subprocess.Popen(["dbus-monitor", "--session",
                                 "type='signal',path='/org/mpris/MediaPlayer2',member='PropertiesChanged'"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         program = context.program().start()
-        wait_for(lambda: bus.name_has_owner(name), 10, "the media-player name on the bus")
-        remote = bus.get_object(name, "/org/mpris/MediaPlayer2")
-        properties = dbus.Interface(remote, "org.freedesktop.DBus.Properties")
-        player = dbus.Interface(remote, player_interface)
+        properties = media_player_properties(bus)
+        remote = bus.get_object(MEDIA_PLAYER, "/org/mpris/MediaPlayer2")
+        player = dbus.Interface(remote, PLAYER_INTERFACE)
 
         def get(prop):
-            return properties.Get(player_interface, prop)
-
-        def title():
-            return (program.main.get_wm_name() or "")[len("Vantelo - "):]
+            return properties.Get(PLAYER_INTERFACE, prop)
 
         assert properties.Get("org.mpris.MediaPlayer2", "Identity") == "Vantelo"
         assert properties.Get("org.mpris.MediaPlayer2", "CanQuit")
         assert get("PlaybackStatus") == "Stopped" and not get("CanGoNext")
 
         program.play_first_music_channel()
-        first = title()
+        first = title(program)
         wait_for(lambda: get("Metadata").get("xesam:title") == first, 10, "the channel's name in the metadata")
         metadata = get("Metadata")
         assert get("PlaybackStatus") == "Playing" and get("CanGoNext") and get("CanGoPrevious")
@@ -267,8 +298,8 @@ def media_controls_did_not_see_the_program(context):
 
         # Next changes the channel, its title and the metadata; Previous comes back.
         playerctl("next")
-        wait_for(lambda: title() not in ("", first), 10, "the next channel's title")
-        second = title()
+        wait_for(lambda: title(program) not in ("", first), 10, "the next channel's title")
+        second = title(program)
         wait_for(lambda: get("Metadata").get("xesam:title") == second, 10, "the next channel in the metadata")
         assert get("Metadata")["mpris:trackid"] != metadata["mpris:trackid"]
         wait_for(lambda: program.picture_moves(), 30, "the next channel's picture")
@@ -279,9 +310,9 @@ def media_controls_did_not_see_the_program(context):
         player.PlayPause()
         wait_for(lambda: get("PlaybackStatus") == "Playing", 10, "Playing again")
         player.Previous()
-        wait_for(lambda: title() == first, 10, "the first channel again")
+        wait_for(lambda: title(program) == first, 10, "the first channel again")
 
-        properties.Set(player_interface, "Volume", dbus.Double(0.3))
+        properties.Set(PLAYER_INTERFACE, "Volume", dbus.Double(0.3))
         wait_for(lambda: abs(float(get("Volume")) - 0.3) < 0.005, 10, "the volume")
 
         # Quit is a close: the files are written and the program ends.
@@ -289,7 +320,7 @@ def media_controls_did_not_see_the_program(context):
         assert program.process.wait(timeout=20) == 0
         assert setting(program, "VolumeSound") == 30
         assert os.path.exists(program.favorites_path())
-        assert not bus.name_has_owner(name)
+        assert not bus.name_has_owner(MEDIA_PLAYER)
     finally:
         monitor.terminate()
         signals, _ = monitor.communicate(timeout=10)
@@ -297,11 +328,33 @@ def media_controls_did_not_see_the_program(context):
         assert f'string "{changed}"' in signals, f"no PropertiesChanged for {changed}"
 
 
+def media_widget_kept_the_old_languages_description(context):
+    """After a switch of the language the desktop's media widget went on
+    showing the playing channel's description in the language before."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return "needs a session bus"
+    import dbus  # Debian's python3-dbus, present where a session bus is
+    program = context.program().start()
+    properties = media_player_properties(dbus.SessionBus())
+
+    def description():
+        return str(properties.Get(PLAYER_INTERFACE, "Metadata").get("vantelo:description", ""))
+
+    program.play_first_music_channel()
+    english = channel_description(context, "English", title(program))
+    wait_for(lambda: description() == english, 10, "the English description on the bus")
+    german = channel_description(context, "Deutsch", title(program))
+    assert german != english, german
+    choose_first_language_pack(context, program)
+    wait_for(lambda: description() == german, 10, "the German description on the bus")
+    assert program.close() == 0
+
+
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned,
          signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
-         media_controls_did_not_see_the_program]
+         media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description]
 
 
 class Context:
@@ -338,7 +391,7 @@ def main():
     try:
         # The minute-long stream under the usual name: a case watches a channel
         # play for longer than the short one lasts.
-        server = start_stream_server(arguments.server, os.path.join(arguments.streams, "long"))
+        server, _ = start_stream_server(arguments.server, os.path.join(arguments.streams, "long"))
         for case in cases:
             context = Context(desktop, arguments)
             started = time.monotonic()
@@ -353,8 +406,7 @@ def main():
             print(f"{case.__name__}: {outcome} ({time.monotonic() - started:.1f} s)", flush=True)
     finally:
         if server:
-            server.terminate()
-            server.wait()
+            end_processes([server])
         desktop.close()
     return 1 if failures else 0
 

@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -22,15 +20,12 @@
 #include "gui/browser/channel_search_window.h"
 #include "support/icon_pixels.h"
 #include "support/language_folder.h"
-#include "support/recording_player.h"
-#include "support/recording_prompter.h"
+#include "support/main_window_fixture.h"
 
 namespace vantelo {
 
-const AddressTable& TestAddressTable();
-
+using test::MainWindowFixture;
 using test::RecordingPlayer;
-using test::RecordingPrompter;
 
 class ChannelWindowTest : public QObject {
     Q_OBJECT
@@ -61,7 +56,7 @@ private slots:
     void shortChannelsDialogSectionIsReportedOnce();
 
 private:
-    void Start(const QString& languagesRoot = QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages"));
+    void Start(const QString& languagesRoot = test::kShippedLanguages);
     QTreeWidget* Tree() const { return m_window->channelWindow()->findChild<QTreeWidget*>(QStringLiteral("catalogueTree")); }
     QTreeWidget* Favourites() const { return m_window->channelWindow()->findChild<QTreeWidget*>(QStringLiteral("favoritesList")); }
     QTabBar* Tabs() const { return m_window->channelWindow()->findChild<QTabBar*>(QStringLiteral("tabs")); }
@@ -70,45 +65,33 @@ private:
     {
         return m_window->channelWindow()->findChild<QToolButton*>(QStringLiteral("command%1").arg(command));
     }
-    RecordingPlayer* Player() const { return static_cast<RecordingPlayer*>(m_window->player()); }
+    RecordingPlayer* Player() const { return MainWindowFixture::Player(*m_window); }
     QTreeWidgetItem* Leaf(int table, int index) const;
     void PlayFromTree(int table, int index);
     void AddFavourites(const QList<std::pair<int, int>>& channels);
     QStringList ViewNames() const;
     QStringList ListNames() const { return m_window->favorites().names.items(); }
     void Command(int id) { m_window->channelWindow()->OnCommand(id); }
-    QString FavouritesPath() const { return m_dir->path() + QStringLiteral("/Vantelo/Favorites.xml"); }
+    QString FavouritesPath() const { return m_fixture->appData() + QStringLiteral("/Favorites.xml"); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    RecordingPrompter m_prompter;
+    std::unique_ptr<MainWindowFixture> m_fixture;
     std::unique_ptr<CLuvaneDlg> m_window;
 };
 
 void ChannelWindowTest::init()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prompter.messages.clear();
+    m_fixture = std::make_unique<MainWindowFixture>();
 }
 
 void ChannelWindowTest::cleanup()
 {
     m_window.reset();
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 void ChannelWindowTest::Start(const QString& languagesRoot)
 {
-    MainWindowServices services;
-    services.prompter = &m_prompter;
-    services.languagesRoot = languagesRoot;
-    services.appDataFolder = m_dir->path() + QStringLiteral("/Vantelo");
-    services.addressTable = &TestAddressTable();
-    services.channelIconsFile = QStringLiteral(VANTELO_BINARY_DIR "/icons.rcc");
-    services.createPlayer = [](QWidget* parent) -> std::unique_ptr<PlayerControl> {
-        return std::make_unique<RecordingPlayer>(parent);
-    };
-    m_window = std::make_unique<CLuvaneDlg>(std::move(services));
+    m_window = m_fixture->Make(languagesRoot);
     QVERIFY(m_window->OnInitDialog());
 }
 
@@ -166,7 +149,7 @@ void ChannelWindowTest::startsWithTheCatalogueCollapsedAndNothingSelected()
     QCOMPARE(Button(ID_CHANNEL_PLAY)->text(), QStringLiteral("Play"));
     QCOMPARE(Button(ID_FAVORITE_DOWN)->toolTip(), QStringLiteral("Move the selected favourite down"));
     QVERIFY2(test::DrawsSomething(Leaf(1, 0)->icon(0)), "channel icons come from icons.rcc");
-    QVERIFY(m_prompter.messages.isEmpty());
+    QVERIFY(m_fixture->prompter.messages.isEmpty());
 }
 
 void ChannelWindowTest::treeHoldsTheCatalogueInItsOrder()
@@ -398,7 +381,7 @@ void ChannelWindowTest::favouritesSurviveARestart()
 
 void ChannelWindowTest::invalidFavouriteCodesPlayNothing()
 {
-    QDir().mkpath(m_dir->path() + QStringLiteral("/Vantelo"));
+    QDir().mkpath(m_fixture->appData());
     QFile file(FavouritesPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<Favorites><Channel name=\"Nowhere\" id=\"18\" icon=\"99\"/>"
@@ -414,7 +397,7 @@ void ChannelWindowTest::invalidFavouriteCodesPlayNothing()
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantelo - ") + ViewNames().at(i));
     }
     QVERIFY(!Player()->calls.join(' ').contains(QStringLiteral("SetUrl")));
-    QVERIFY(m_prompter.messages.isEmpty());
+    QVERIFY(m_fixture->prompter.messages.isEmpty());
 }
 
 void ChannelWindowTest::layoutFollowsTheWindowSize()
@@ -508,7 +491,7 @@ void ChannelWindowTest::clickOnTheTreesEmptySpaceKeepsTheSelection()
 // name stood further left than the others.
 void ChannelWindowTest::rowsWithoutAnIconKeepTheirIndentation()
 {
-    QDir().mkpath(m_dir->path() + QStringLiteral("/Vantelo"));
+    QDir().mkpath(m_fixture->appData());
     QFile file(FavouritesPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<Favorites><Channel name='Same' id='1' icon='99'/>"
@@ -569,20 +552,18 @@ void ChannelWindowTest::escapeHidesAndShowChannelsBringsItBackUnchanged()
 void ChannelWindowTest::shortChannelsDialogSectionIsReportedOnce()
 {
     test::LanguageFolder packs;
-    QFile english(QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages/English/Main.xml"));
+    packs.copyShipped(QStringLiteral("English"));
+    QFile english(test::kShippedLanguages + QStringLiteral("/English/Main.xml"));
     QVERIFY(english.open(QIODevice::ReadOnly));
     QByteArray main = english.readAll();
     const qsizetype cut = main.indexOf("<Item>Remove the selected favourite</Item>");
     const qsizetype end = main.indexOf("</ChannelsDialog>");
     main.remove(cut, end - cut);
     packs.write(QStringLiteral("English"), QStringLiteral("Main.xml"), main);
-    QFile channels(QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages/English/Channels.xml"));
-    QVERIFY(channels.open(QIODevice::ReadOnly));
-    packs.write(QStringLiteral("English"), QStringLiteral("Channels.xml"), channels.readAll());
 
     Start(packs.root());
-    QCOMPARE(m_prompter.messages.size(), 1);
-    QCOMPARE(m_prompter.messages[0].text, QStringLiteral("An invalid argument was encountered."));
+    QCOMPARE(m_fixture->prompter.messages.size(), 1);
+    QCOMPARE(m_fixture->prompter.messages[0].text, QStringLiteral("An invalid argument was encountered."));
     // The window exists with what was set up before the missing text.
     QCOMPARE(Button(ID_FAVORITE_ADD)->toolTip(), QStringLiteral("Add the channel now playing to your favourites"));
     QVERIFY(m_window->channelWindow()->isVisible());

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -53,7 +52,6 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void languageDialogListsEveryFolderInOrder();
     void okFollowsTheSelectionAndTakesTheSelectionMark();
     void shortLanguagesDialogSectionStillOpens();
@@ -204,9 +202,7 @@ void DialogsTest::switchingChangesEveryText()
 void DialogsTest::aPackWithoutMainXmlWarnsAndSettlesOnEnglish()
 {
     test::LanguageFolder packs;
-    for (const char* file : {"Main.xml", "Channels.xml"})
-        packs.write(QStringLiteral("English"), QString::fromLatin1(file),
-                    test::ReadBytes(test::kShippedLanguages + QStringLiteral("/English/") + QString::fromLatin1(file)));
+    packs.copyShipped(QStringLiteral("English"));
     packs.write(QStringLiteral("Klingon"), QStringLiteral("Channels.xml"), "<C/>");
     MainWindowFixture fixture;
     auto window = fixture.Make(packs.root());
@@ -252,9 +248,7 @@ void DialogsTest::choosingTheCurrentLanguageRebuildsAndCancelChangesNothing()
 void DialogsTest::noReadablePackKeepsTheCurrentTexts()
 {
     test::LanguageFolder packs;
-    for (const char* file : {"Main.xml", "Channels.xml"})
-        packs.write(QStringLiteral("English"), QString::fromLatin1(file),
-                    test::ReadBytes(test::kShippedLanguages + QStringLiteral("/English/") + QString::fromLatin1(file)));
+    packs.copyShipped(QStringLiteral("English"));
     packs.write(QStringLiteral("Broken"), QStringLiteral("Main.xml"), "<L><MainMenu>");
     MainWindowFixture fixture;
     auto window = fixture.Make(packs.root());
@@ -291,9 +285,7 @@ void DialogsTest::languageSwitchFreedTheMenusWhileTheirActionRan()
 {
     QFETCH(QByteArray, mainXml);
     test::LanguageFolder packs;
-    for (const char* file : {"Main.xml", "Channels.xml"})
-        packs.write(QStringLiteral("English"), QString::fromLatin1(file),
-                    test::ReadBytes(test::kShippedLanguages + QStringLiteral("/English/") + QString::fromLatin1(file)));
+    packs.copyShipped(QStringLiteral("English"));
     packs.write(QStringLiteral("Broken"), QStringLiteral("Main.xml"), mainXml);
     packs.write(QStringLiteral("Broken"), QStringLiteral("Channels.xml"),
                 test::ReadBytes(test::kShippedLanguages + QStringLiteral("/English/Channels.xml")));

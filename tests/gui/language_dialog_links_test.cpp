@@ -7,11 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/lang/load_language.h"
@@ -35,14 +33,10 @@ void LanguageDialogLinksTest::offersOnlyRealFoldersWithNamesTheLoaderCanOpen()
     test::LanguageFolder packs;
     for (const char* name : {"English", "Deutsch", "Русский"})
         packs.write(QString::fromUtf8(name), QStringLiteral("Main.xml"), "<L><Groups><i>x</i></Groups></L>");
-    QTemporaryDir outside;
-    QVERIFY(QDir().mkpath(outside.filePath(QStringLiteral("Evil"))));
-    QFile evil(outside.filePath(QStringLiteral("Evil/Main.xml")));
-    QVERIFY(evil.open(QIODevice::WriteOnly));
-    evil.write("<L><Groups><i>evil</i></Groups></L>");
-    evil.close();
+    test::LanguageFolder outside;
+    outside.write(QStringLiteral("Evil"), QStringLiteral("Main.xml"), "<L><Groups><i>evil</i></Groups></L>");
     const QByteArray root = QFile::encodeName(packs.root());
-    QCOMPARE(symlink(QFile::encodeName(outside.filePath(QStringLiteral("Evil"))).constData(), (root + "/Evil").constData()), 0);
+    QCOMPARE(symlink(QFile::encodeName(outside.root() + QStringLiteral("/Evil")).constData(), (root + "/Evil").constData()), 0);
     QCOMPARE(symlink("English", (root + "/Alias").constData()), 0);
     QCOMPARE(symlink("/nonexistent", (root + "/Dangling").constData()), 0);
     // Qt cannot list this one, so it cannot remove it either: removed here.

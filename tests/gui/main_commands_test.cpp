@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
@@ -58,7 +57,6 @@ class MainCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void menusAreBuiltFromTheTexts();
     void checkMarksFollowTheStoredOptions();
     void eachKeyActsLikeItsMenuItem_data();
@@ -101,8 +99,7 @@ void MainCommandsTest::checkMarksFollowTheStoredOptions()
     stored.hideControl = 2;
     stored.hideMenu = 1;
     stored.alwaysOnTop = -1;
-    QDir().mkpath(fixture.appData());
-    QVERIFY(SaveSettings(fixture.appData() + QStringLiteral("/Settings.xml"), stored));
+    QVERIFY(fixture.StoreSettings(stored));
     auto window = fixture.Make();
     QVERIFY(window->OnInitDialog());
     QCOMPARE(Marks(*window), QStringLiteral("command108,command112,command111,command113 | "
@@ -283,6 +280,7 @@ void MainCommandsTest::showChannelsBringsBackTheHiddenWindow()
 void MainCommandsTest::aShortContextMenuSectionIsReportedAndTheRestBuilt()
 {
     test::LanguageFolder packs;
+    packs.copyShipped(QStringLiteral("English"));
     QFile english(test::kShippedLanguages + QStringLiteral("/English/Main.xml"));
     QVERIFY(english.open(QIODevice::ReadOnly));
     QByteArray main = english.readAll();
@@ -290,9 +288,6 @@ void MainCommandsTest::aShortContextMenuSectionIsReportedAndTheRestBuilt()
     QVERIFY(main.contains(lastEntry));
     main.replace(lastEntry, "    </ContexMenu>");
     packs.write(QStringLiteral("English"), QStringLiteral("Main.xml"), main);
-    QFile channels(test::kShippedLanguages + QStringLiteral("/English/Channels.xml"));
-    QVERIFY(channels.open(QIODevice::ReadOnly));
-    packs.write(QStringLiteral("English"), QStringLiteral("Channels.xml"), channels.readAll());
 
     MainWindowFixture fixture;
     auto window = fixture.Make(packs.root());

@@ -6,20 +6,17 @@
 #include <QFile>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/app/settings_store.h"
-#include "gui/app/main_window.h"
 #include "gui/app/product_config.h"
-#include "support/recording_player.h"
-#include "support/recording_prompter.h"
+#include "support/language_folder.h"
+#include "support/main_window_fixture.h"
 
 namespace vantelo {
 
+using test::MainWindowFixture;
 using test::RecordingPlayer;
-using test::RecordingPrompter;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -40,51 +37,38 @@ private slots:
     void pictureFillsTheClientArea();
 
 private:
-    std::unique_ptr<CLuvaneDlg> MakeWindow(const QString& languagesRoot = QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages"),
+    std::unique_ptr<CLuvaneDlg> MakeWindow(const QString& languagesRoot = test::kShippedLanguages,
                                            bool playerAvailable = true);
-    QString AppData() const { return m_dir->path() + QStringLiteral("/config/Vantelo"); }
-    void WriteSettings(const SettingsRecord& record)
-    {
-        QDir().mkpath(AppData());
-        QVERIFY(SaveSettings(AppData() + QStringLiteral("/Settings.xml"), record));
-    }
-    RecordingPlayer* Player(CLuvaneDlg& window) { return static_cast<RecordingPlayer*>(window.player()); }
+    QString AppData() const { return m_fixture->appData(); }
+    void WriteSettings(const SettingsRecord& record) { QVERIFY(m_fixture->StoreSettings(record)); }
+    RecordingPlayer* Player(CLuvaneDlg& window) { return MainWindowFixture::Player(window); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    RecordingPrompter m_prompter;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 std::unique_ptr<CLuvaneDlg> MainWindowTest::MakeWindow(const QString& languagesRoot, bool playerAvailable)
 {
-    MainWindowServices services;
-    services.prompter = &m_prompter;
-    services.languagesRoot = languagesRoot;
-    services.appDataFolder = AppData();
-    services.createPlayer = [playerAvailable](QWidget* parent) -> std::unique_ptr<PlayerControl> {
-        if (!playerAvailable)
-            return nullptr;
-        return std::make_unique<RecordingPlayer>(parent);
-    };
+    MainWindowServices services = m_fixture->Services(languagesRoot);
+    if (!playerAvailable)
+        services.createPlayer = [](QWidget*) -> std::unique_ptr<PlayerControl> { return nullptr; };
     return std::make_unique<CLuvaneDlg>(std::move(services));
 }
 
 void MainWindowTest::init()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prompter.messages.clear();
+    m_fixture = std::make_unique<MainWindowFixture>();
 }
 
 void MainWindowTest::cleanup()
 {
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 void MainWindowTest::firstStartUsesDefaults()
 {
     auto window = MakeWindow();
     QVERIFY(window->OnInitDialog());
-    QVERIFY(m_prompter.messages.isEmpty());
+    QVERIFY(m_fixture->prompter.messages.isEmpty());
     QCOMPARE(window->settings(), SettingsRecord());
     QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo"));
     QCOMPARE(window->frameGeometry().topLeft(), QPoint(298, 161));
@@ -184,9 +168,9 @@ void MainWindowTest::refusedFavoritesVanishedWithoutAWord()
     file.close();
     auto window = MakeWindow();
     QVERIFY(window->OnInitDialog());
-    QCOMPARE(m_prompter.messages.size(), 1);
-    QCOMPARE(m_prompter.messages[0].caption, QStringLiteral("Warning"));
-    QCOMPARE(m_prompter.messages[0].text,
+    QCOMPARE(m_fixture->prompter.messages.size(), 1);
+    QCOMPARE(m_fixture->prompter.messages[0].caption, QStringLiteral("Warning"));
+    QCOMPARE(m_fixture->prompter.messages[0].text,
              QStringLiteral("The favourites in %1 cannot be read. The file will be kept as %1.unreadable, and the "
                             "list of favourites starts empty.")
                  .arg(path));
@@ -213,15 +197,14 @@ void MainWindowTest::failedStartsReportOnceAndWriteNothing()
     QFETCH(bool, languagePacks);
     QFETCH(bool, playerAvailable);
     QFETCH(QStringList, expectedMessages);
-    auto window = MakeWindow(languagePacks ? QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages")
-                                           : m_dir->path() + QStringLiteral("/no-packs"),
-                             playerAvailable);
+    const test::LanguageFolder noPacks;
+    auto window = MakeWindow(languagePacks ? test::kShippedLanguages : noPacks.root(), playerAvailable);
     QVERIFY(!window->OnInitDialog());
     QStringList messages;
-    for (const auto& message : m_prompter.messages)
+    for (const auto& message : m_fixture->prompter.messages)
         messages << message.caption + QLatin1Char('|') + message.text;
     QCOMPARE(messages, expectedMessages);
-    QCOMPARE(m_prompter.messages.last().icon, PromptIcon::Error);
+    QCOMPARE(m_fixture->prompter.messages.last().icon, PromptIcon::Error);
 
     window->close();
     QVERIFY(!QDir(AppData()).exists());

@@ -6,7 +6,6 @@
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -78,7 +77,6 @@ private:
 
 void StreamCheckTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_server.Start(QStringLiteral(VANTELO_TEST_STREAMS), QStringLiteral(VANTELO_TEST_CERTIFICATES)));
     // The HTTPS channel's server has a certificate of the test authority.
     m_trust = std::make_unique<ScopedEnvironment>("SSL_CERT_FILE", QByteArray(VANTELO_TEST_CERTIFICATES "/ca.pem"));

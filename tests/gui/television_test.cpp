@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -30,7 +29,6 @@ class TelevisionTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
     void cleanup();
     void pageKeysZapThroughTheFolderAndWrap();

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -216,7 +215,6 @@ private slots:
 
 void TextsFitTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(kScreenshots));
 }
 
@@ -240,8 +238,7 @@ void TextsFitTest::everyTextIsShownWhole()
     MainWindowFixture fixture;
     SettingsRecord settings;
     settings.language = switched ? QStringLiteral("English") : pack;
-    QVERIFY(QDir().mkpath(fixture.appData()));
-    QVERIFY(SaveSettings(fixture.appData() + QStringLiteral("/Settings.xml"), settings));
+    QVERIFY(fixture.StoreSettings(settings));
     auto window = fixture.Make();
     QVERIFY(window->OnInitDialog());
     if (switched)

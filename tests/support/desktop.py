@@ -6,9 +6,7 @@ xdotool) and looked at through the X server (windows, their properties and
 their pixels)."""
 import os
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
@@ -121,6 +119,7 @@ class Program:
     with a configuration folder of its own that outlives one run."""
 
     def __init__(self, desktop, program, config=None, environment=None):
+        """environment: variables to set for the program, None to unset one."""
         self.desktop = desktop
         self.program = program
         self.config = config or tempfile.mkdtemp(prefix="vantelo-desktop-")
@@ -141,7 +140,11 @@ class Program:
                            LANG="C.UTF-8", LC_ALL="")
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
             environment.pop(name, None)
-        environment.update(self.extra_environment)
+        for name, value in self.extra_environment.items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([self.program], cwd=os.path.dirname(self.program), env=environment,
                                         stderr=self.stderr)
@@ -155,13 +158,18 @@ class Program:
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
 
-    def play_first_music_channel(self):
-        """As a user does: opens the fifth folder of the tree, selects its first
-        channel and presses the play button."""
+    def choose_channel(self, *keys):
+        """As a user does: clicks into the channel tree, moves the selection
+        with the keys and presses the play button."""
         x, y, width, height = self.desktop.client_rect(self.channels)
         self.desktop.click(x + 60, y + 25 + 8)
-        self.desktop.keys("Home", "Down", "Down", "Down", "Down", "Right", "Down")
+        self.desktop.keys(*keys)
         self.desktop.click(x + width - 8, y + height - 17)
+
+    def play_first_music_channel(self):
+        """Opens the fifth folder of the tree, plays its first channel and
+        waits for its moving picture."""
+        self.choose_channel("Home", "Down", "Down", "Down", "Down", "Right", "Down")
         wait_for(lambda: (self.main.get_wm_name() or "").startswith("Vantelo - "), 10, "the channel's title")
         wait_for(lambda: self.picture_moves(), 30, "a moving picture in the main window")
 
@@ -208,11 +216,3 @@ class Program:
             rects.append(tuple(int(attributes[key]) for key in ("posx", "posy", "width", "height")))
         return rects
 
-
-def start_stream_server(server, streams, log_requests=False):
-    arguments = [sys.executable, server, "--root", streams, "--port", "18080"]
-    if log_requests:
-        arguments.append("--log-requests")
-    process = subprocess.Popen(arguments, stdout=subprocess.PIPE, text=True)
-    assert process.stdout.readline().startswith("READY"), "stream server did not start"
-    return process

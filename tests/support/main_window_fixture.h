@@ -3,9 +3,13 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "core/app/settings_store.h"
 #include "gui/app/main_window.h"
+#include "support/language_folder.h"
 #include "support/recording_player.h"
 #include "support/recording_prompter.h"
 #include "support/recording_shell.h"
@@ -16,13 +20,27 @@ const AddressTable& TestAddressTable();
 
 namespace vantelo::test {
 
-inline const QString kShippedLanguages = QStringLiteral(VANTELO_SOURCE_DIR "/res/Languages");
-
 // A main window as the program makes it, with recorders for the player, the
-// messages and the shell, and its files in a throw-away folder.
+// messages and the shell, the test catalogue, and its files in a throw-away
+// folder. A fixture per test gives each test fresh files:
+//     MainWindowFixture fixture;
+//     auto window = fixture.Make();
+//     QVERIFY(window->OnInitDialog());
 class MainWindowFixture {
 public:
-    QString appData() const { return m_dir.path() + QStringLiteral("/Vantelo"); }
+    // What the program finds through the standard folders (its cache, say)
+    // is the test's own, never the user's.
+    MainWindowFixture() { QStandardPaths::setTestModeEnabled(true); }
+
+    // As on a first start, neither the configuration folder nor the program's
+    // own folder in it exists until the program writes there.
+    QString appData() const { return m_dir.path() + QStringLiteral("/config/Vantelo"); }
+
+    // Settings.xml as an earlier run left it, for the next window to start with.
+    bool StoreSettings(const SettingsRecord& record) const
+    {
+        return QDir().mkpath(appData()) && SaveSettings(appData() + QStringLiteral("/Settings.xml"), record);
+    }
 
     std::unique_ptr<CLuvaneDlg> Make(const QString& languagesRoot = kShippedLanguages)
     {

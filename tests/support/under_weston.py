@@ -3,12 +3,15 @@
 with no X server reachable, and gives the command's exit status.
 
 Usage: under_weston.py COMMAND [ARGUMENT...]"""
+import contextlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+from virtual_display import end_processes
+from waiting import wait_for
 
 SOCKET = "wayland-vantelo-test"
 
@@ -23,23 +26,17 @@ def main():
                               env=dict(os.environ, XDG_RUNTIME_DIR=runtime), stdout=log, stderr=subprocess.STDOUT)
     try:
         socket = os.path.join(runtime, SOCKET)
-        deadline = time.monotonic() + 30
-        while not os.path.exists(socket):
-            if weston.poll() is not None or time.monotonic() > deadline:
-                log.seek(0)
-                sys.stderr.write("Weston did not start:\n" + log.read())
-                return 1
-            time.sleep(0.1)
+        with contextlib.suppress(TimeoutError):  # told below, with Weston's log
+            wait_for(lambda: os.path.exists(socket) or weston.poll() is not None, 30, "Weston's socket")
+        if not os.path.exists(socket):
+            log.seek(0)
+            sys.stderr.write("Weston did not start:\n" + log.read())
+            return 1
         environment = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
         environment.pop("DISPLAY", None)
         return subprocess.run(command, env=environment).returncode
     finally:
-        weston.terminate()
-        try:
-            weston.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            weston.kill()
-            weston.wait()
+        end_processes([weston])
         shutil.rmtree(runtime, ignore_errors=True)
 
 

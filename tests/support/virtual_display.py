@@ -10,6 +10,8 @@ import os
 import signal
 import subprocess
 
+from output_lines import OutputLines
+
 
 def start_xvfb(width, height, options=()):
     """Starts Xvfb with the given further options; gives (the process, the
@@ -21,12 +23,12 @@ def start_xvfb(width, height, options=()):
     finally:
         os.close(write_end)
     # Xvfb writes the number once it accepts connections.
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
+    try:
+        number = OutputLines(os.fdopen(read_end)).next(30, "Xvfb's display number").strip()
+    except (TimeoutError, EOFError) as error:
         xvfb.kill()
         xvfb.wait()
-        raise RuntimeError("Xvfb did not start")
+        raise RuntimeError(f"Xvfb did not start: {error}") from error
     return xvfb, f":{number}"
 
 
