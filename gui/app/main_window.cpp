@@ -247,10 +247,6 @@ void CLuvaneDlg::CreateTelevision()
         PublishOnSessionBus();
 }
 
-void CLuvaneDlg::PlayNeighbourChannel(int step) { m_television->PlayNeighbourChannel(step); }
-
-void CLuvaneDlg::OpenSearch(const QString& query) { m_television->OpenSearch(query); }
-
 void CLuvaneDlg::ShowChannels()
 {
     if (m_channelDlg == nullptr)
@@ -472,8 +468,9 @@ void CLuvaneDlg::keyPressEvent(QKeyEvent* event)
 {
     // The table's keys arrive as shortcuts; a letter or digit it leaves free
     // starts looking for a channel with that letter.
-    if (event->text().size() == 1 && StartsTypeToFind(event->keyCombination(), event->text().front())) {
-        OpenSearch(event->text());
+    if (m_television && event->text().size() == 1 &&
+        StartsTypeToFind(event->keyCombination(), event->text().front())) {
+        m_television->OpenSearch(event->text());
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -85,11 +85,6 @@ public:
     // Brings both windows to the front, as when the program was started again.
     void BringToFront();
 
-    // Zapping and the search window, as the keys and the desktop's media
-    // controls drive them (see Television).
-    void PlayNeighbourChannel(int step);
-    void OpenSearch(const QString& query = {});
-
     // Carries out a command of the menus, the context menu or the keys.
     void OnCommand(int id);
     // Builds the menu bar and the context menu from the texts, with check

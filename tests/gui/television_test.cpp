@@ -113,7 +113,7 @@ void TelevisionTest::pageKeysZapThroughTheFolderAndWrap()
     // Channels with a test address reach the player as when double-clicked.
     Channels()->PlayFromCatalogue(MakeChannelCode(1, 0));
     Player()->calls.clear();
-    m_window->PlayNeighbourChannel(+1);
+    m_window->television()->PlayNeighbourChannel(+1);
     QCOMPARE(m_window->windowTitle(), TitleOf(1, 1));
     QCOMPARE(Player()->calls.size(), 1);
     QVERIFY(Player()->calls.first().startsWith(QStringLiteral("SetUrl http://127.0.0.1")));
@@ -150,11 +150,11 @@ void TelevisionTest::zappingFollowsTheFavouritesAcrossFolders()
     // The playing favourite removed: next is the one that took its place.
     Favourites()->setCurrentItem(Favourites()->topLevelItem(0));
     Channels()->OnCommand(ID_CHANNEL_PLAY);
-    m_window->PlayNeighbourChannel(+1);
+    m_window->television()->PlayNeighbourChannel(+1);
     QCOMPARE(m_window->windowTitle(), TitleOf(9, 0));
     Channels()->OnCommand(ID_FAVORITE_REMOVE);  // the zap selected it
     QCOMPARE(m_window->favorites().size(), 2);
-    m_window->PlayNeighbourChannel(+1);
+    m_window->television()->PlayNeighbourChannel(+1);
     QCOMPARE(m_window->windowTitle(), TitleOf(13, 40));
 }
 
@@ -248,7 +248,7 @@ void TelevisionTest::shiftWithALetterOfTheKeyTableOpensNoSearch()
 void TelevisionTest::searchPlaysTheChosenChannelAndEscapeCloses()
 {
     ChannelSearchWindow* search = m_window->searchWindow();
-    m_window->OpenSearch();
+    m_window->television()->OpenSearch();
     QVERIFY(QTest::qWaitForWindowActive(search));
     search->activateWindow();
     QTRY_VERIFY(search->isActiveWindow());
@@ -267,7 +267,7 @@ void TelevisionTest::searchPlaysTheChosenChannelAndEscapeCloses()
     // Played from its folder: zapping goes on from there.
     QVERIFY(Channels()->CanPlayNeighbour());
 
-    m_window->OpenSearch(QStringLiteral("no such channel at all"));
+    m_window->television()->OpenSearch(QStringLiteral("no such channel at all"));
     QVERIFY(QTest::qWaitForWindowActive(search));
     QCOMPARE(search->results()->count(), 1);
     QCOMPARE(search->results()->item(0)->text(), QStringLiteral("No channel found"));
@@ -285,7 +285,7 @@ void TelevisionTest::searchSpeaksTheLanguageOfThePack()
     QCOMPARE(m_window->settings().language, QStringLiteral("Deutsch"));
     ChannelSearchWindow* search = m_window->searchWindow();
     QCOMPARE(search->windowTitle(), QStringLiteral("Sender suchen"));
-    m_window->OpenSearch(QStringLiteral("nachrichten"));
+    m_window->television()->OpenSearch(QStringLiteral("nachrichten"));
     QCOMPARE(search->results()->count(), 31);  // every channel of the News folder
 }
 

@@ -283,7 +283,7 @@ void TextsFitTest::everyTextIsShownWhole()
     // The search window, holding results, and the full-screen overlay saying
     // why a channel failed: the longest of its status lines.
     ChannelSearchWindow& search = *window->searchWindow();
-    window->OpenSearch(QStringLiteral("sport"));
+    window->television()->OpenSearch(QStringLiteral("sport"));
     QVERIFY(QTest::qWaitForWindowExposed(&search));
     problems << CutTexts(search);
     search.grab().save(Shot(pack, how, QStringLiteral("search")));
