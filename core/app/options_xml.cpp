@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/app/options_xml.h"
 
-#include <vector>
+#include <utility>
 
 #include <QStringDecoder>
 #include <tinyxml.h>
@@ -81,14 +81,11 @@ QByteArray Spelled(const std::string& value, Place place)
 
 void PrintNode(const TiXmlNode& node, int depth, QByteArray& out);
 
-std::vector<const TiXmlNode*> PrintedChildren(const TiXmlElement& element)
+void PrintAttribute(const char* name, const std::string& value, QByteArray& out)
 {
-    std::vector<const TiXmlNode*> children;
-    for (const TiXmlNode* child = element.FirstChild(); child != nullptr; child = child->NextSibling()) {
-        if (child->Type() != TiXmlNode::TINYXML_DECLARATION)
-            children.push_back(child);
-    }
-    return children;
+    out += ' ';
+    out += name;
+    out += "=\"" + Spelled(value, Place::Attribute) + '"';
 }
 
 void PrintElement(const TiXmlElement& element, int depth, QByteArray& out)
@@ -97,23 +94,20 @@ void PrintElement(const TiXmlElement& element, int depth, QByteArray& out)
     out += '<';
     out += element.Value();
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
-         attribute = attribute->Next()) {
-        out += ' ';
-        out += attribute->Name();
-        out += "=\"" + Spelled(attribute->ValueStr(), Place::Attribute) + '"';
-    }
-    const std::vector<const TiXmlNode*> children = PrintedChildren(element);
-    if (children.empty()) {
+         attribute = attribute->Next())
+        PrintAttribute(attribute->Name(), attribute->ValueStr(), out);
+    const TiXmlNode* first = element.FirstChild();
+    if (first == nullptr) {
         out += " />\n";
         return;
     }
     // A lone text stays on the element's line, as TinyXML writes it.
-    const TiXmlText* onlyText = children.size() == 1 ? children.front()->ToText() : nullptr;
+    const TiXmlText* onlyText = first == element.LastChild() ? first->ToText() : nullptr;
     if (onlyText != nullptr && !onlyText->CDATA()) {
         out += '>' + Spelled(onlyText->ValueStr(), Place::Text);
     } else {
         out += ">\n";
-        for (const TiXmlNode* child : children)
+        for (const TiXmlNode* child = first; child != nullptr; child = child->NextSibling())
             PrintNode(*child, depth + 1, out);
         Indent(depth, out);
     }
@@ -146,10 +140,24 @@ void PrintNode(const TiXmlNode& node, int depth, QByteArray& out)
         Indent(depth, out);
         out += '<' + QByteArray::fromStdString(node.ValueStr()) + ">\n";
         return;
-    case TiXmlNode::TINYXML_DECLARATION:
+    case TiXmlNode::TINYXML_DECLARATION: {
+        // Out of place inside the root, but kept like anything else there.
+        const TiXmlDeclaration& declaration = *node.ToDeclaration();
+        Indent(depth, out);
+        out += "<?xml";
+        const std::pair<const char*, const char*> attributes[] = {{"version", declaration.Version()},
+                                                                  {"encoding", declaration.Encoding()},
+                                                                  {"standalone", declaration.Standalone()}};
+        for (const auto& [name, value] : attributes) {
+            if (*value != 0)
+                PrintAttribute(name, value, out);
+        }
+        out += " ?>\n";
+        return;
+    }
     case TiXmlNode::TINYXML_DOCUMENT:
     case TiXmlNode::TINYXML_TYPECOUNT:
-        return;  // left out by PrintedChildren(), or never a child
+        return;  // never inside an element
     }
 }
 

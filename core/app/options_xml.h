@@ -25,10 +25,9 @@ QString ValueText(const std::string& value);
 // the escape written after it. So values are spelled here: '&', '<', '>' and
 // '"' as entity references; control characters, and the spaces and the mark
 // that the reader would drop from element text, as character references;
-// bytes that are not UTF-8 as U+FFFD, as ValueText() reads them. Declarations
-// inside the root are left out: they belong before it, and TinyXML writes
-// their values unescaped. Read back, the text gives the same tree, which
-// prints the same.
+// bytes that are not UTF-8 as U+FFFD, as ValueText() reads them; the values
+// of a declaration inside the root too, which TinyXML writes unescaped. Read
+// back, the text gives the same tree, which prints the same.
 QByteArray PrintOptionsXml(const TiXmlElement& root);
 
 }  // namespace vantelo

@@ -322,8 +322,9 @@ void PrintTo(const OtherEntryCase& c, std::ostream* out) { *out << c.name; }
 
 class OtherEntryTest : public testing::TestWithParam<OtherEntryCase> {};
 
-// Each of these TinyXML's own printer writes so that its reader reads
-// something else, or fails on the whole file.
+// Entries a file may hold, each written so that it reads back as it was read.
+// TinyXML's own printer gets the spaces, the marks, the declaration and the
+// lead bytes wrong: its reader then reads something else, or fails on the file.
 TEST_P(OtherEntryTest, ReadsBackAsItWasRead)
 {
     const OtherEntryCase& c = GetParam();
@@ -353,12 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
         OtherEntryCase{"control_characters", "<E v='a&#x9;&#x1;'>&#xA;b&#x1F;</E>", ""},
         OtherEntryCase{"text_between_elements", "a<E>b<F/>c<![CDATA[ d ]]>e</E>f", ""},
         OtherEntryCase{"comment_and_unknown_tags", "<E><!--<x>--><!DOCTYPE y><?pi z?></E>", ""},
+        OtherEntryCase{"declaration_inside", "<E>a<?xml version='&amp;#x' encoding=\"'\"?>b</E>", ""},
         // Beyond what can be kept: bytes that are not UTF-8 and zero characters
-        // read as U+FFFD, and a declaration is left out (it belongs before the root).
-        OtherEntryCase{"bytes_that_are_not_utf8", "<E v='a\xFF'>\xC0" "b</E>",
-                       "<E v='a\xEF\xBF\xBD'>\xEF\xBF\xBD" "b</E>"},
-        OtherEntryCase{"zero_characters", "<E v='a&#x0;'>&#x0;b</E>", "<E v='a&#xFFFD;'>&#xFFFD;b</E>"},
-        OtherEntryCase{"declaration_inside", "<E><?xml version='&amp;#x'?>b</E>", "<E>b</E>"}),
+        // read as U+FFFD. A lead byte takes the next bytes whatever they are,
+        // here '&' and '<', which are escaped when written.
+        OtherEntryCase{"lead_bytes_that_are_not_utf8", "<E v='a\xC3&lt;' w='\xFF'>\xE2<b</E>",
+                       "<E v='a\xEF\xBF\xBD&amp;lt;' w='\xEF\xBF\xBD'>\xEF\xBF\xBD&lt;b</E>"},
+        OtherEntryCase{"zero_characters", "<E v='a&#x0;'>&#x0;b</E>", "<E v='a&#xFFFD;'>&#xFFFD;b</E>"}),
     [](const testing::TestParamInfo<OtherEntryCase>& row) { return row.param.name; });
 
 // --- files that cannot be read, and the bound ------------------------------------------------
