@@ -26,7 +26,7 @@ namespace vantelo {
 // value is the "value" attribute, because TinyXML keeps an attribute's white
 // space where it condenses an element's text. Elements no declaration names
 // (written by a newer version, or by hand), and comments and text between
-// them, are kept as they were and in their place, and so is the root's own
+// them, are kept as they were and in their place, and so are the root's own
 // attributes. Nothing outside the root element is kept.
 class Options {
 public:

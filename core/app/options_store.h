@@ -20,11 +20,11 @@ bool LoadOptions(const QString& path, Options& options);
 
 // Writes the options to path, replacing the old file in one step. An old file
 // that LoadOptions cannot read is kept as <path>.unreadable. The new file always
-// reads back as exactly what was written: should what the old file held beside
-// the program's own options not do so (grown past the size bound by being
-// written out in full), only the options set by the program are written, with
-// a warning in the log. Returns false, with the old file untouched, when the new
-// one cannot be written; the folder must exist.
+// reads back as exactly what was written: should the entries read from the old
+// file not allow that (a file near the size bound grows past it when written
+// out in full), only the options set by the program are written, and a warning
+// is logged. Returns false, with the old file untouched, when the new one
+// cannot be written; the folder must exist.
 bool SaveOptions(const QString& path, const Options& options);
 
 }  // namespace vantelo

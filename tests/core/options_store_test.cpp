@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -52,6 +51,7 @@ std::string TreeText(const TiXmlElement& element)
     return printer.Str();
 }
 
+// A folder of its own, and the Options.xml in it.
 class OptionsFolder {
 public:
     QString path() const { return m_dir.filePath(kOptionsFileName); }
