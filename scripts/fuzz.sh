@@ -19,7 +19,8 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
-all_targets=(main_xml channels_xml settings_xml favorites_xml stream_check_xml channel_address xml_shape)
+all_targets=(main_xml channels_xml settings_xml favorites_xml stream_check_xml options_xml channel_address
+             xml_shape)
 if [ $# -gt 0 ]; then
     targets=("$@")
 else

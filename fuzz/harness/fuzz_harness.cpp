@@ -19,12 +19,15 @@
 #include <QString>
 #include <tinyxml.h>
 
+#include "core/app/option_declarations.h"
+#include "core/app/options_store.h"
 #include "core/app/settings_store.h"
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/channel_address.h"
 #include "core/catalogue/load_channels.h"
 #include "core/probe/stream_check_store.h"
 #include "core/lang/load_language.h"
+#include "core/platform/text_limits.h"
 #include "core/platform/xml_file.h"
 
 namespace vantelo::fuzz {
@@ -119,6 +122,48 @@ std::uint32_t ReadLittleEndian32(const std::uint8_t* bytes)
     return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
            (std::uint32_t{bytes[3]} << 24);
 }
+
+// Options read beside the program's own, so that both kinds and their limits
+// meet the input: a number with wide bounds and a short text.
+constexpr IntegerOption kFuzzNumber{"Number", 7, -1000, 1000};
+constexpr TextOption kFuzzText{"Text", "none", 8};
+
+struct OptionValues {
+    int tab;
+    int number;
+    QString text;
+
+    bool operator==(const OptionValues&) const = default;
+};
+
+OptionValues ValuesOf(const Options& options)
+{
+    return {options.Get(kChannelWindowTab), options.Get(kFuzzNumber), options.Get(kFuzzText)};
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts what is logged while it lives: a save that has to leave something
+// out, or cannot write, says so in the log.
+class LogCounter {
+public:
+    LogCounter() : m_previous(qInstallMessageHandler(&Count)) { s_messages = 0; }
+    ~LogCounter() { qInstallMessageHandler(m_previous); }
+    LogCounter(const LogCounter&) = delete;
+    LogCounter& operator=(const LogCounter&) = delete;
+
+    int messages() const { return s_messages; }
+
+private:
+    static void Count(QtMsgType, const QMessageLogContext&, const QString&) { ++s_messages; }
+
+    QtMessageHandler m_previous;
+    static inline int s_messages = 0;
+};
 
 void CheckAddress(const QString& address)
 {
@@ -238,6 +283,44 @@ void RunStreamCheckXml(const std::uint8_t* data, std::size_t size)
     Check(SaveStreamCheck(copy, results), "results that were read could not be saved");
     StreamCheckResults again;
     Check(LoadStreamCheck(copy, again) && again == results, "saved results did not read back the same");
+}
+
+void RunOptionsXml(const std::uint8_t* data, std::size_t size)
+{
+    const QString path = Scratch::Get().file("Options.xml");
+    WriteFile(path, data, size);
+    Options options;
+    options.Set(kFuzzNumber, 123);
+    if (!LoadOptions(path, options)) {
+        Check(options.Get(kFuzzNumber) == 123, "a failed load changed the options");
+        return;
+    }
+    const OptionValues read = ValuesOf(options);
+    Check(read.tab >= kChannelWindowTab.minimum && read.tab <= kChannelWindowTab.maximum, "a tab out of bounds");
+    Check(read.number >= kFuzzNumber.minimum && read.number <= kFuzzNumber.maximum, "a number out of bounds");
+    Check(read.text.size() <= kFuzzText.maxUnits, "a text over the limit");
+    Check(QStringView(read.text).isValidUtf16(), "a text with half a surrogate pair");
+
+    // A store never writes a file that it would refuse to read back; and an
+    // input this small never makes it leave anything out.
+    const QString copy = Scratch::Get().file("Options.saved.xml");
+    {
+        const LogCounter log;
+        Check(SaveOptions(copy, options), "options that were read could not be saved");
+        Check(log.messages() == 0, "the save left out part of what was read");
+    }
+    const QByteArray saved = FileBytes(copy);
+    Options again;
+    Check(LoadOptions(copy, again) && ValuesOf(again) == read, "saved options did not read back the same");
+    Check(SaveOptions(copy, again) && FileBytes(copy) == saved, "saving what was read back changed the file");
+
+    // A text set from what was read, cut at the limit, reads back as set.
+    again.Set(kFuzzText, read.text + read.text);
+    const QString set = again.Get(kFuzzText);
+    Check(set == LimitUtf16(read.text + read.text, kFuzzText.maxUnits), "a set text was not cut at the limit");
+    Options reread;
+    Check(SaveOptions(copy, again) && LoadOptions(copy, reread) && reread.Get(kFuzzText) == set,
+          "a set text did not read back as set");
 }
 
 void RunChannelAddress(const std::uint8_t* data, std::size_t size)

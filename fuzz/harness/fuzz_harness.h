@@ -33,6 +33,10 @@ void RunFavoritesXml(const std::uint8_t* data, std::size_t size);
 // back unchanged.
 void RunStreamCheckXml(const std::uint8_t* data, std::size_t size);
 
+// Options.xml through LoadOptions: every option read is within its bounds,
+// and what was read saves whole and reads back the same.
+void RunOptionsXml(const std::uint8_t* data, std::size_t size);
+
 // The first four bytes are a channel code (little-endian), decoded in the
 // built-in table; the rest is one address record (a 4-byte length, then
 // ciphertext) decoded through a table that holds it at every table's first

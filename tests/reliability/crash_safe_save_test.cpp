@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves of Settings.xml and Favorites.xml under a killed process, a full disk
-// at every stage of the write, and an old file the readers refuse.
+// Saves of Settings.xml and Favorites.xml (and of Options.xml, beyond the test
+// that saves both of the others over and over) under a killed process, a full
+// disk at every stage of the write, and an old file the readers refuse.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "core/app/option_declarations.h"
+#include "core/app/options_store.h"
 #include "core/app/settings_store.h"
 #include "core/browser/favorites_store.h"
 #include "core/platform/atomic_file.h"
@@ -107,6 +110,23 @@ Store FavoritesStore()
                         return version;
                 }
                 return -2;
+            }};
+}
+
+Store OptionsStore()
+{
+    return {"options", "Options.xml",
+            [](const QString& path, int version) {
+                Options options;
+                options.Set(kChannelWindowTab, version);
+                return SaveOptions(path, options);
+            },
+            [](const QString& path) {
+                // A missing file loads, as the first start's defaults.
+                Options options;
+                if (!QFile::exists(path) || !LoadOptions(path, options))
+                    return -1;
+                return options.Get(kChannelWindowTab);
             }};
 }
 
@@ -243,7 +263,7 @@ TEST(KillDuringSaveTest, BothFilesAlwaysHoldTheOldOrTheNewVersion)
                 rounds, seed, cycle, killedMidSave, changes[0], changes[1]);
 }
 
-const auto kStores = testing::Values(SettingsStore(), FavoritesStore());
+const auto kStores = testing::Values(SettingsStore(), FavoritesStore(), OptionsStore());
 
 std::string StoreName(const testing::TestParamInfo<Store>& row) { return row.param.name; }
 
@@ -387,7 +407,7 @@ TEST_P(KillAtMomentTest, LeavesTheOldFileOrTheNewOneWhole)
 std::vector<MomentCase> MomentCases()
 {
     std::vector<MomentCase> cases;
-    for (const Store& store : {SettingsStore(), FavoritesStore()}) {
+    for (const Store& store : {SettingsStore(), FavoritesStore(), OptionsStore()}) {
         for (SaveMoment moment : {SaveMoment::ContentOnDisk, SaveMoment::OldFileChecked, SaveMoment::Replaced}) {
             for (bool unreadable : {false, true})
                 cases.push_back({store, moment, unreadable});
@@ -458,7 +478,7 @@ TEST_P(FullDiskTest, LeavesTheOldFileOrWritesAllOfTheNewOne)
 std::vector<FullDiskCase> FullDiskCases()
 {
     std::vector<FullDiskCase> cases;
-    for (const Store& store : {SettingsStore(), FavoritesStore()}) {
+    for (const Store& store : {SettingsStore(), FavoritesStore(), OptionsStore()}) {
         for (Cut cut : {Cut::Nothing, Cut::OneByte, Cut::Half, Cut::AllButOne, Cut::Exact})
             cases.push_back({store, cut});
     }

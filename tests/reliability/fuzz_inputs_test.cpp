@@ -42,6 +42,8 @@ Runner RunnerOf(const std::string& target)
         return fuzz::RunFavoritesXml;
     if (target == "stream_check_xml")
         return fuzz::RunStreamCheckXml;
+    if (target == "options_xml")
+        return fuzz::RunOptionsXml;
     if (target == "channel_address")
         return fuzz::RunChannelAddress;
     if (target == "xml_shape")
@@ -85,7 +87,7 @@ TEST(FuzzInputTest, EveryTargetHasSeeds)
             seeded.push_back(input.target);
     }
     for (const char* target : {"main_xml", "channels_xml", "settings_xml", "favorites_xml", "stream_check_xml",
-                               "channel_address", "xml_shape"}) {
+                               "options_xml", "channel_address", "xml_shape"}) {
         EXPECT_NE(std::find(seeded.begin(), seeded.end(), target), seeded.end()) << target;
     }
 }

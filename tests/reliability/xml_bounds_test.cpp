@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds every XML reader is held to: the nesting pre-scan against TinyXML
-// itself, the size, depth and attribute limits at their edges, and the five
+// itself, the size, depth and attribute limits at their edges, and the six
 // readers fed hostile files in a child process with a hard memory limit.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <tinyxml.h>
 
+#include "core/app/options_store.h"
 #include "core/app/settings_store.h"
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/load_channels.h"
@@ -178,7 +179,7 @@ TEST(XmlTextTest, LineEndsAreReadAsTinyXmlReadsAFile)
     EXPECT_STREQ(root->GetText(), "a\nb\nc");
 }
 
-// --- hostile files through the five readers -------------------------------------------
+// --- hostile files through the six readers -------------------------------------------
 
 // The readers get this much address space on top of what the test process has
 // mapped. The largest file they accept parses in about 70 MB (a megabyte of
@@ -244,6 +245,11 @@ std::vector<Reader> Readers()
              return LoadStreamCheck(folder + QStringLiteral("/StreamCheck.xml"), results);
          },
          kMaxStreamCheckFileBytes, kMaxStreamCheckChannels},
+        {"options_xml", "Options.xml", false, "<Options>", "<a/>", "</Options>",
+         [](const QString& folder) {
+             Options options;
+             return LoadOptions(folder + QStringLiteral("/Options.xml"), options);
+         }},
     };
 }
 

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/app/option_types.h"
+
+namespace vantelo {
+
+// Every option of Options.xml: its element name, default and bounds. Adding an
+// option is adding a line here; reading, writing and the default follow from
+// it. Each name must be used once: two declarations of one name would share
+// its element.
+
+// The tab the channel window shows: 0 the catalogue, 1 the favourites.
+inline constexpr IntegerOption kChannelWindowTab{"ChannelWindowTab", 0, 0, 1};
+
+}  // namespace vantelo
