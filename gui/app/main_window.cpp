@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/app/option_declarations.h"
+#include "core/app/options_store.h"
 #include "core/app/settings_store.h"
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/load_channels.h"
@@ -66,6 +68,10 @@ bool CLuvaneDlg::OnInitDialog()
         m_settings = SettingsRecord();
     if (!LoadFavorites())
         ReportUnreadableFavorites();
+    // Like the settings: one that cannot be read gives the defaults, and is
+    // kept aside at the first save.
+    if (!LoadOptions())
+        m_options = Options();
     CreateStreamCheckKeeper();
     InstallKeys();
     m_controlCreated = false;
@@ -156,6 +162,18 @@ bool CLuvaneDlg::SaveSettings()
     return vantelo::SaveSettings(AppDataFile(QStringLiteral("Settings.xml")), m_settings);
 }
 
+bool CLuvaneDlg::LoadOptions()
+{
+    return vantelo::LoadOptions(AppDataFile(kOptionsFileName), m_options);
+}
+
+bool CLuvaneDlg::SaveOptions()
+{
+    if (m_channelDlg != nullptr)
+        m_options.Set(kChannelWindowTab, m_channelDlg->currentTab());
+    return vantelo::SaveOptions(AppDataFile(kOptionsFileName), m_options);
+}
+
 bool CLuvaneDlg::LoadFavorites()
 {
     return vantelo::LoadFavorites(AppDataFile(QStringLiteral("Favorites.xml")), m_favorites);
@@ -223,6 +241,8 @@ void CLuvaneDlg::CreateChannelWindow()
     m_channelDlg = new CChannelDlg(std::move(wiring), this);
     // A pack that lacks a text leaves the window as far as it got, and usable.
     RunGuarded(*m_services.prompter, [this] { m_channelDlg->OnInitDialog(); });
+    // The view the user left it on comes back.
+    m_channelDlg->ShowTab(m_options.Get(kChannelWindowTab));
     PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
     m_channelDlg->show();
     PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
@@ -511,6 +531,7 @@ void CLuvaneDlg::SaveFiles()
     QDir().mkpath(m_services.appDataFolder);
     SaveSettings();
     RunGuarded(*m_services.prompter, [this] { SaveFavorites(); });
+    SaveOptions();
 }
 
 }  // namespace vantelo

@@ -8,6 +8,7 @@
 
 #include "core/app/key_table.h"
 #include "core/app/menu_shape.h"
+#include "core/app/options.h"
 #include "core/app/settings_record.h"
 #include "core/browser/favorites_lists.h"
 #include "core/catalogue/channel_lists.h"
@@ -67,12 +68,15 @@ public:
     bool SaveSettings();
     bool LoadFavorites();
     bool SaveFavorites();
+    // Options.xml: the options of what the program adds to its windows.
+    bool LoadOptions();
+    bool SaveOptions();
     bool LoadLanguage();
     bool LoadChannels();
 
     // Saves and releases what the run produced; runs once, when the window closes.
     void OnDestroy();
-    // Writes Settings.xml and Favorites.xml as they stand now.
+    // Writes Settings.xml, Favorites.xml and Options.xml as they stand now.
     void SaveFiles();
 
     // Checks the catalogue's streams in the background, unless a check runs.
@@ -165,6 +169,7 @@ private:
     bool m_controlCreated = false;
     bool m_destroyed = false;
     SettingsRecord m_settings;
+    Options m_options;
 };
 
 }  // namespace vantelo

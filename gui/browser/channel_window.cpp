@@ -355,6 +355,14 @@ void CChannelDlg::OnTabChanged()
     }
 }
 
+int CChannelDlg::currentTab() const { return m_tabs->currentIndex(); }
+
+void CChannelDlg::ShowTab(int index)
+{
+    if (index != m_tabs->currentIndex())
+        m_tabs->setCurrentIndex(index);
+}
+
 void CChannelDlg::OnTreeSelChanged()
 {
     const ChannelCode code = CodeOf(m_tree->selectedItems().value(0));

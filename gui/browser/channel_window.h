@@ -70,6 +70,9 @@ public:
     // A language pack that lacks a text raises InvalidArgumentError part-way.
     void OnInitDialog();
     void OnCommand(int id);
+    // The tab shown: 0 the catalogue, 1 the favourites.
+    int currentTab() const;
+    void ShowTab(int index);
     // After a language switch: texts, layout, tree and favourites anew.
     void RefreshTexts();
     void PlayChannel(ChannelCode code);

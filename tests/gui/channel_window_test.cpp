@@ -17,6 +17,8 @@
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/channel_address.h"
 #include "gui/app/main_window.h"
+#include "core/app/option_declarations.h"
+#include "core/app/options_store.h"
 #include "gui/browser/channel_search_window.h"
 #include "support/icon_pixels.h"
 #include "support/language_folder.h"
@@ -45,6 +47,7 @@ private slots:
     void removeMovesTheSelection();
     void moveUpAndDownKeepListsAndViewInStep();
     void favouritesSurviveARestart();
+    void theOpenTabSurvivesARestart();
     void invalidFavouriteCodesPlayNothing();
     void layoutFollowsTheWindowSize();
     void playCaptionGivesWayBeforeAButtonLeavesTheWindow();
@@ -377,6 +380,31 @@ void ChannelWindowTest::favouritesSurviveARestart()
     Start();
     QCOMPARE(ListNames(), order);
     QCOMPARE(ViewNames(), order);
+}
+
+// The tab the window was left on is the one it opens with, kept in the
+// program's own options file; the settings file keeps its nine elements.
+void ChannelWindowTest::theOpenTabSurvivesARestart()
+{
+    Start();
+    QCOMPARE(Tabs()->currentIndex(), 0);
+    Tabs()->setCurrentIndex(1);
+    m_window->close();
+    m_window.reset();
+    Options saved;
+    QVERIFY(LoadOptions(m_fixture->appData() + QStringLiteral("/Options.xml"), saved));
+    QCOMPARE(saved.Get(kChannelWindowTab), 1);
+
+    Start();
+    QCOMPARE(Tabs()->currentIndex(), 1);
+    QVERIFY(Favourites()->isVisibleTo(m_window->channelWindow()));
+    QVERIFY(!Tree()->isVisibleTo(m_window->channelWindow()));
+    Tabs()->setCurrentIndex(0);
+    m_window->close();
+    m_window.reset();
+
+    Start();
+    QCOMPARE(Tabs()->currentIndex(), 0);
 }
 
 void ChannelWindowTest::invalidFavouriteCodesPlayNothing()
