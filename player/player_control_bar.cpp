@@ -2,11 +2,12 @@
 #include "player/player_control_bar.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
+
+#include "player/elided_label.h"
 
 namespace vantelo {
 namespace {
@@ -34,7 +35,7 @@ PlayerControlBar::PlayerControlBar(QWidget* parent)
       m_mute(MakeButton(this, m_soundIcon, "mute")),
       m_volume(new QSlider(Qt::Horizontal, this)),
       m_fullScreen(MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarMaxButton), "fullScreen")),
-      m_statusLine(new QLabel(this))
+      m_statusLine(new ElidedLabel(this))
 {
     m_volume->setRange(0, 100);
     m_volume->setFixedWidth(80);
@@ -106,8 +107,7 @@ void PlayerControlBar::ShowStatus(const StreamStatus& status)
 {
     m_shownStatus = status;
     const QString text = StatusText(status, m_texts);
-    m_statusLine->setText(text);
-    m_statusLine->setToolTip(text);
+    m_statusLine->SetWholeText(text);
 }
 
 void PlayerControlBar::SetTexts(const NamedTexts& texts)
@@ -119,7 +119,7 @@ void PlayerControlBar::SetTexts(const NamedTexts& texts)
 
 QString PlayerControlBar::statusText() const
 {
-    return m_statusLine->text();
+    return m_statusLine->wholeText();
 }
 
 }  // namespace vantelo

@@ -8,11 +8,12 @@
 #include "core/lang/player_section.h"
 #include "player/stream_status.h"
 
-class QLabel;
 class QSlider;
 class QToolButton;
 
 namespace vantelo {
+
+class ElidedLabel;
 
 // The compact bar under the picture in "mini" mode: play/pause, stop, mute,
 // volume, full screen, and a status line saying what the stream is doing. Its
@@ -29,6 +30,7 @@ public:
     void ShowStatus(const StreamStatus& status);
     // New words: every tooltip and name, and the status line, said again.
     void SetTexts(const NamedTexts& texts);
+    // The whole status line, also where the bar shows it cut.
     QString statusText() const;
 
 signals:
@@ -58,7 +60,7 @@ private:
     QToolButton* m_mute;
     QSlider* m_volume;
     QToolButton* m_fullScreen;
-    QLabel* m_statusLine;
+    ElidedLabel* m_statusLine;
 };
 
 }  // namespace vantelo

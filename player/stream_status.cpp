@@ -49,14 +49,12 @@ void StreamFailureClassifier::NoteLogLine(const QString& text)
         m_certificateProblem = certificate.captured(1);
         m_certificateProblem[0] = m_certificateProblem[0].toLower();
     }
-    // ffmpeg's HTTP client logs e.g. "HTTP error 404 Not Found".
-    static const QRegularExpression httpError(QStringLiteral("HTTP error (\\d{3})\\s*([^\\r\\n]*)"));
+    // ffmpeg's HTTP client logs e.g. "HTTP error 404 Not Found". The server's
+    // phrase is left out: the status line words the status in the pack's language.
+    static const QRegularExpression httpError(QStringLiteral("HTTP error (\\d{3})"));
     const QRegularExpressionMatch match = httpError.match(text);
-    if (match.hasMatch()) {
-        const QString phrase = match.captured(2).trimmed();
-        m_httpStatus =
-            match.captured(1) + (phrase.isEmpty() ? QString() : QStringLiteral(" (") + phrase + QLatin1Char(')'));
-    }
+    if (match.hasMatch())
+        m_httpStatus = match.captured(1);
     if (text.contains(QStringLiteral("Connection refused"), Qt::CaseInsensitive))
         m_connectionRefused = true;
     if (text.contains(QStringLiteral("Failed to resolve"), Qt::CaseInsensitive) ||

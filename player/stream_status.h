@@ -44,7 +44,7 @@ public:
 
 private:
     QString m_certificateProblem;  // as the engine's TLS layer words it
-    QString m_httpStatus;          // "404 (Not Found)"
+    QString m_httpStatus;          // "404"
     bool m_noSoundDevice = false;
     bool m_connectionRefused = false;
     bool m_hostNotFound = false;

@@ -15,8 +15,8 @@ packages=(
     # screen saver, and Weston's headless compositor for the Wayland run; playerctl
     # drives the media-player interface as desktops do
     openbox dbus-daemon python3-dbus python3-gi weston playerctl
-    # running on Wayland
-    qt6-wayland
+    # running on Wayland; Qt's own texts (context menus, standard buttons) in the pack's language
+    qt6-wayland qt6-translations-l10n
     # the certificates HTTPS servers are checked against
     ca-certificates
     # the Debian package (cpack, dpkg-shlibdeps) and the checks of the desktop files and the package

@@ -2,7 +2,9 @@
 // Offline builder of the address table: reads a channel catalogue (tab-separated:
 // table, index, name, url, ...; one header line), enciphers every address under
 // the built-in key and writes the C++ source of the 17 sub-tables. Identical
-// addresses share one record. Only ciphertext reaches the generated source.
+// addresses share one record. Only ciphertext of the addresses reaches the
+// generated source; the channels' database ids (the source_id column, when the
+// catalogue has it) go in as plain text, checked to be ids and nothing else.
 //
 // usage: build_address_table CATALOGUE.tsv OUTPUT.cpp FUNCTION_NAME [--full-catalogue]
 //   --full-catalogue  also require every table to hold exactly its catalogue count
@@ -26,7 +28,21 @@ struct Row {
     int table;
     int index;
     std::string url;
+    std::string sourceId;
 };
+
+// Ids of the public channel database: "9XJalwa.in", "BBCNews.uk@SD". Anything
+// else would reach exported playlists as it stands, so it is refused here.
+bool IsSourceId(const std::string& text)
+{
+    for (const char c : text) {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                             c == '.' || c == '-' || c == '_' || c == '@';
+        if (!allowed)
+            return false;
+    }
+    return text.size() <= 128;
+}
 
 std::vector<std::string> SplitTabs(const std::string& line)
 {
@@ -90,6 +106,8 @@ int main(int argc, char** argv)
         return Fail("cannot read " + inputPath);
 
     std::vector<std::vector<std::string>> urls(kTableCount);
+    std::vector<std::vector<std::string>> sourceIds(kTableCount);
+    bool anySourceId = false;
     std::string line;
     int lineNumber = 0;
     while (std::getline(input, line)) {
@@ -103,6 +121,10 @@ int main(int argc, char** argv)
         if (fields.size() < 4 || !ParseInt(fields[0], row.table) || !ParseInt(fields[1], row.index))
             return Fail(inputPath + ":" + std::to_string(lineNumber) + ": expected table, index, name, url");
         row.url = fields[3];
+        row.sourceId = fields.size() > 7 ? fields[7] : std::string();
+        if (!IsSourceId(row.sourceId))
+            return Fail(inputPath + ":" + std::to_string(lineNumber) + ": source_id is not a channel id");
+        anySourceId = anySourceId || !row.sourceId.empty();
         if (row.table < 1 || row.table > kTableCount)
             return Fail(inputPath + ":" + std::to_string(lineNumber) + ": table number out of range");
         auto& tableUrls = urls[row.table - 1];
@@ -111,6 +133,7 @@ int main(int argc, char** argv)
         if (row.url.size() + 1 > 65536)
             return Fail(inputPath + ":" + std::to_string(lineNumber) + ": address too long");
         tableUrls.push_back(row.url);
+        sourceIds[row.table - 1].push_back(row.sourceId);
     }
     if (fullCatalogue) {
         for (const auto& table : vantelo::kCatalogueTables) {
@@ -147,6 +170,12 @@ int main(int argc, char** argv)
         for (const int id : recordIds[t])
             out << " kRecord" << id << ',';
         out << " };\n";
+        if (anySourceId) {
+            out << "const char* const kSourceIds" << t + 1 << "[] = {";
+            for (const auto& id : sourceIds[t])
+                out << " \"" << id << "\",";
+            out << " };\n";
+        }
     }
     out << "\n}  // namespace\n\nconst AddressTable& " << functionName << "()\n{\n"
         << "    static const AddressTable table = {{{\n";
@@ -154,7 +183,8 @@ int main(int argc, char** argv)
         if (recordIds[t].empty())
             out << "        {nullptr, 0},\n";
         else
-            out << "        {kSubTable" << t + 1 << ", " << recordIds[t].size() << "},\n";
+            out << "        {kSubTable" << t + 1 << ", " << recordIds[t].size()
+                << (anySourceId ? ", kSourceIds" + std::to_string(t + 1) : std::string()) << "},\n";
     }
     out << "    }}};\n    return table;\n}\n\n}  // namespace vantelo\n";
 

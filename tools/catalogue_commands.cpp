@@ -9,6 +9,7 @@
 #include "core/catalogue/load_channels.h"
 #include "core/lang/load_language.h"
 #include "core/platform/invalid_argument_error.h"
+#include "core/platform/one_line_text.h"
 #include "tools/probe/probe_command.h"
 #include "tools/readable_pack.h"
 
@@ -52,7 +53,8 @@ const QString kM3uHelp = QStringLiteral(
                              "usage: vantelo-catalogue m3u [--language NAME]\n"
                              "\n"
                              "Prints the whole catalogue as an M3U8 playlist: every channel with its name,\n"
-                             "its genre or country as the group, and its stream address.\n"
+                             "its id in the public channel database (tvg-id), its genre or country as the\n"
+                             "group, and its stream address.\n"
                              "\n") +
                          kLanguageOption;
 
@@ -101,7 +103,8 @@ int List(const QString& asked, const QString& languagesRoot, QTextStream& out, Q
     for (const CatalogueTable& table : kCatalogueTables) {
         for (int index = 0; index < table.channelCount; ++index) {
             const ChannelCode code = MakeChannelCode(table.number, index);
-            out << code << '\t' << table.number << '\t' << index << '\t' << ChannelText(names, code) << '\n';
+            out << code << '\t' << table.number << '\t' << index << '\t' << OneLineText(ChannelText(names, code))
+                << '\n';
         }
     }
     return kExitOk;
@@ -123,6 +126,16 @@ QString AttributeValue(const QString& text)
     QString value = text;
     value.replace(QLatin1Char('"'), QLatin1Char('\''));
     return value;
+}
+
+// The #EXTINF line of a channel. tvg-id is the channel's id in the public
+// channel database, which other players' programme guides match on.
+QString ExtinfLine(ChannelCode code, const QString& name, const QString& group)
+{
+    const QString sourceId = ChannelSourceId(code);
+    const QString tvgId = sourceId.isEmpty() ? QString() : QStringLiteral("tvg-id=\"%1\" ").arg(sourceId);
+    return QStringLiteral("#EXTINF:-1 %1tvg-name=\"%2\" group-title=\"%3\",%4")
+        .arg(tvgId, AttributeValue(name), group, name);
 }
 
 QString GroupTitle(const LanguageTexts& texts, int table)
@@ -147,12 +160,10 @@ int M3u(const QString& asked, const QString& languagesRoot, QTextStream& out, QT
     }
     out << "#EXTM3U\n";
     for (const CatalogueTable& table : kCatalogueTables) {
-        const QString group = AttributeValue(GroupTitle(texts, table.number));
+        const QString group = AttributeValue(OneLineText(GroupTitle(texts, table.number)));
         for (int index = 0; index < table.channelCount; ++index) {
             const ChannelCode code = MakeChannelCode(table.number, index);
-            const QString name = ChannelText(names, code);
-            out << "#EXTINF:-1 tvg-name=\"" << AttributeValue(name) << "\" group-title=\"" << group << "\","
-                << name << '\n'
+            out << ExtinfLine(code, OneLineText(ChannelText(names, code)), group) << '\n'
                 << DecodeChannelAddress(code) << '\n';
         }
     }

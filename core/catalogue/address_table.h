@@ -13,9 +13,13 @@ namespace vantelo {
 // channel i. A record is a 4-byte little-endian length L followed by L bytes of
 // ciphertext; the plaintext is the UTF-8 address, a zero byte and zero filler up
 // to a multiple of 8. Entries with the same address share one record.
+// sourceIds, when there, holds each channel's id in the public channel
+// database the catalogue came from (plain text, "" where it has none); other
+// players' programme guides know the channel by it.
 struct AddressSubTable {
     const std::uint8_t* const* records;
     std::size_t count;
+    const char* const* sourceIds = nullptr;
 };
 
 struct AddressTable {

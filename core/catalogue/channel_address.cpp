@@ -15,16 +15,22 @@ std::uint32_t ReadLittleEndian32(const std::uint8_t* bytes)
            (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
 }
 
-const std::uint8_t* FindRecord(ChannelCode code, const AddressTable& table)
+// The sub-table holding the code's entry, or null when there is none.
+const AddressSubTable* FindSubTable(ChannelCode code, const AddressTable& table)
 {
     const int tableNumber = TableOf(code);
     if (tableNumber < 1 || tableNumber > kTableCount)
         return nullptr;
     const AddressSubTable& subTable = table.subTables[tableNumber - 1];
-    const auto index = static_cast<std::size_t>(IndexOf(code));
-    if (index >= subTable.count)
+    if (static_cast<std::size_t>(IndexOf(code)) >= subTable.count)
         return nullptr;
-    return subTable.records[index];
+    return &subTable;
+}
+
+const std::uint8_t* FindRecord(ChannelCode code, const AddressTable& table)
+{
+    const AddressSubTable* subTable = FindSubTable(code, table);
+    return subTable ? subTable->records[IndexOf(code)] : nullptr;
 }
 
 }  // namespace
@@ -65,6 +71,19 @@ QString DecodeChannelAddress(ChannelCode code, const AddressTable& table)
 QString DecodeChannelAddress(ChannelCode code)
 {
     return DecodeChannelAddress(code, CatalogueAddressTable());
+}
+
+QString ChannelSourceId(ChannelCode code, const AddressTable& table)
+{
+    const AddressSubTable* subTable = FindSubTable(code, table);
+    if (subTable == nullptr || subTable->sourceIds == nullptr)
+        return {};
+    return QString::fromLatin1(subTable->sourceIds[IndexOf(code)]);
+}
+
+QString ChannelSourceId(ChannelCode code)
+{
+    return ChannelSourceId(code, CatalogueAddressTable());
 }
 
 }  // namespace vantelo

@@ -22,4 +22,9 @@ QString DecodeChannelAddress(ChannelCode code, const AddressTable& table);
 // The same, in the built-in table.
 QString DecodeChannelAddress(ChannelCode code);
 
+// The channel's id in the public channel database ("9XJalwa.in"); empty for a
+// code that names no entry or a channel without one.
+QString ChannelSourceId(ChannelCode code, const AddressTable& table);
+QString ChannelSourceId(ChannelCode code);
+
 }  // namespace vantelo

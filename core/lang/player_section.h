@@ -90,8 +90,45 @@ constexpr NamedText TextOf(FailureReason reason)
     return {};
 }
 
-// The player's section: the bar and the status line, then every reason.
-inline constexpr auto kPlayerTexts = JoinTexts(EveryText<PlayerText>(), EveryText<FailureReason>());
+// The common HTTP statuses, which the pack words itself: a server's own
+// reason phrase is English (or anything it likes), so it is never shown. Any
+// other status is given as its number alone.
+enum class HttpStatusText {
+    BadRequest,
+    Unauthorized,
+    Forbidden,
+    NotFound,
+    Gone,
+    TooManyRequests,
+    UnavailableForLegalReasons,
+    ServerError,
+    BadGateway,
+    ServiceUnavailable,
+    GatewayTimeout,
+};
+
+constexpr NamedText TextOf(HttpStatusText status)
+{
+    switch (status) {
+    case HttpStatusText::BadRequest: return {"Http400", "Bad Request"};
+    case HttpStatusText::Unauthorized: return {"Http401", "Unauthorized"};
+    case HttpStatusText::Forbidden: return {"Http403", "Forbidden"};
+    case HttpStatusText::NotFound: return {"Http404", "Not Found"};
+    case HttpStatusText::Gone: return {"Http410", "Gone"};
+    case HttpStatusText::TooManyRequests: return {"Http429", "Too Many Requests"};
+    case HttpStatusText::UnavailableForLegalReasons: return {"Http451", "Unavailable For Legal Reasons"};
+    case HttpStatusText::ServerError: return {"Http500", "Internal Server Error"};
+    case HttpStatusText::BadGateway: return {"Http502", "Bad Gateway"};
+    case HttpStatusText::ServiceUnavailable: return {"Http503", "Service Unavailable"};
+    case HttpStatusText::GatewayTimeout: return {"Http504", "Gateway Timeout"};
+    }
+    return {};
+}
+
+// The player's section: the bar and the status line, every reason, then the
+// words of the common HTTP statuses.
+inline constexpr auto kPlayerTexts =
+    JoinTexts(JoinTexts(EveryText<PlayerText>(), EveryText<FailureReason>()), EveryText<HttpStatusText>());
 inline constexpr PackSection kPlayerSection{"Player", kPlayerTexts};
 
 }  // namespace vantelo

@@ -9,7 +9,7 @@ namespace vantelo {
 // not answer, and about a folder. {reason}, {time}, {status}, {answered} and
 // {total} are filled in.
 enum class StreamCheckText {
-    Locale,      // the locale whose month names the time is written with
+    Locale,      // the pack's locale: Qt's own texts, and the month names of the time
     TimeFormat,  // a QDateTime format in that locale
     DidNotAnswer,
     NotInYourCountry,

@@ -99,6 +99,7 @@ bool CLuvaneDlg::OnInitDialog()
     // The frame's thickness is known only once the window is shown; place it
     // again so that its outer rectangle is the stored one.
     PlaceMainWindow();
+    ShowChannelWindowFirstTime();
     m_streamChecks->CheckIfStale();
     return true;
 }
@@ -152,9 +153,9 @@ bool CLuvaneDlg::LoadSettings()
 
 bool CLuvaneDlg::SaveSettings()
 {
-    m_settings.mainWindowPos = OuterRect(*this);
+    m_settings.mainWindowPos = RectToStore(OuterRect(*this), m_settings.mainWindowPos);
     if (m_channelDlg != nullptr)
-        m_settings.channelWindowPos = m_channelDlg->windowRect();
+        m_settings.channelWindowPos = RectToStore(m_channelDlg->windowRect(), m_settings.channelWindowPos);
     if (m_player) {
         m_settings.volumeSound = m_player->GetVolume();
         m_settings.muteSound = m_player->GetMute() ? -1 : 0;
@@ -186,7 +187,10 @@ bool CLuvaneDlg::SaveFavorites()
 
 bool CLuvaneDlg::LoadLanguage()
 {
-    return vantelo::LoadLanguage(m_settings.language, m_langTexts, *m_services.prompter, m_services.languagesRoot);
+    if (!vantelo::LoadLanguage(m_settings.language, m_langTexts, *m_services.prompter, m_services.languagesRoot))
+        return false;
+    m_packLocale.Apply(m_langTexts);
+    return true;
 }
 
 bool CLuvaneDlg::LoadChannels()
@@ -243,9 +247,22 @@ void CLuvaneDlg::CreateChannelWindow()
     RunGuarded(*m_services.prompter, [this] { m_channelDlg->OnInitDialog(); });
     // The view the user left it on comes back.
     m_channelDlg->ShowTab(m_options.Get(kChannelWindowTab));
+}
+
+void CLuvaneDlg::ShowChannelWindowFirstTime()
+{
+    // Owned from its first map, and mapped after its owner: a window manager
+    // reads the owner when it maps a window, and one that names a window not
+    // yet on the screen is taken for no owner at all (openbox then lets the
+    // main window cover it). Owned, it stays above the main window with one
+    // task-bar entry for both; on Wayland the owner is its toplevel's parent.
+    m_channelDlg->createWinId();
+    m_channelDlg->windowHandle()->setTransientParent(windowHandle());
     PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
     m_channelDlg->show();
     PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
+    // The main window keeps the keys, as when it was shown last.
+    activateWindow();
 }
 
 void CLuvaneDlg::CreateTelevision()

@@ -21,6 +21,7 @@
 #include "gui/app/television.h"
 #include "gui/browser/channel_window.h"
 #include "gui/catalogue/stream_check_keeper.h"
+#include "gui/lang/pack_locale.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
 
@@ -149,6 +150,7 @@ private:
     void ReportUnreadableFavorites();
     void ReportStartFailure(const QString& text);
     void CreateTelevision();
+    void ShowChannelWindowFirstTime();
     void PublishOnSessionBus();
     void UpdateSessionBus();
     void CreateStreamCheckKeeper();
@@ -159,6 +161,7 @@ private:
     CChannelDlg* m_channelDlg = nullptr;  // a window of its own, owned by this one
     MainWindowMenus m_menus;
     LanguageTexts m_langTexts;
+    PackLocale m_packLocale;
     ChannelLists m_channelNames;
     ChannelLists m_channelDescriptions;
     FavoritesLists m_favorites;

@@ -125,8 +125,17 @@ void Television::OnPlayerChanged()
 void Television::OnFullScreenChanged(bool fullScreen)
 {
     m_fullScreenWatch->SetActive(fullScreen);
-    if (!fullScreen)
+    QWidget* channels = m_wiring.channels;
+    if (fullScreen && channels->isVisible()) {
+        channels->hide();
+        m_channelsAwayForFullScreen = true;
+    }
+    if (!fullScreen) {
         m_overlay->Withdraw();
+        if (m_channelsAwayForFullScreen)
+            channels->show();
+        m_channelsAwayForFullScreen = false;
+    }
 }
 
 void Television::RefreshTexts() { m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts); }

@@ -63,7 +63,9 @@ public:
 
     // A channel has been handed to the player.
     void OnChannelPlayed();
-    // The main window went into or out of full screen.
+    // The main window went into or out of full screen. Nothing of ours covers
+    // the picture in full screen: the channel window is put away, and comes
+    // back as it was when full screen ends.
     void OnFullScreenChanged(bool fullScreen);
     // After a language switch: the search window speaks the new language.
     void RefreshTexts();
@@ -90,6 +92,8 @@ private:
     ChannelOverlay* m_overlay = nullptr;
     FullScreenWatch* m_fullScreenWatch = nullptr;
     StreamState m_shownState = StreamState::Idle;
+    // The channel window was put away for full screen and comes back after it.
+    bool m_channelsAwayForFullScreen = false;
 };
 
 }  // namespace vantelo

@@ -74,16 +74,32 @@ private:
     WindowRect m_rect;
 };
 
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 }  // namespace
 
 WindowRect OuterRect(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
+    const QRect frame = OnWayland() ? window.geometry() : window.frameGeometry();
     return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+WindowRect RectToStore(const WindowRect& current, const WindowRect& stored)
+{
+    if (!OnWayland())
+        return current;
+    return {stored.x, stored.y, current.width, current.height};
 }
 
 void PlaceOuterRect(QWidget& window, const WindowRect& rect)
 {
+    if (OnWayland()) {
+        window.resize(OuterSize(rect));
+        return;
+    }
     delete window.findChild<QObject*>(QStringLiteral("frameArrivalWatch"), Qt::FindDirectChildrenOnly);
     const QMargins frame = FrameMargins(window);
     // move() places the frame's corner.

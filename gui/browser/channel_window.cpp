@@ -129,11 +129,12 @@ const QString& CChannelDlg::Text(int entry) const
 QString CChannelDlg::DescriptionOf(ChannelCode code) const
 {
     const QString description = ChannelText(*m_wiring.channelDescriptions, code);
-    // What the check found comes first, where it is seen without scrolling.
+    // What the check found follows the description: in longer languages it
+    // takes lines of its own, and the channel's mark and tooltip say it too.
     const QString note = m_marks.NoteOf(code);
     if (note.isEmpty())
         return description;
-    return description.isEmpty() ? note : note + QStringLiteral("\n\n") + description;
+    return description.isEmpty() ? note : description + QStringLiteral("\n\n") + note;
 }
 
 void CChannelDlg::ShowStreamCheck()
@@ -148,7 +149,7 @@ void CChannelDlg::ShowStreamCheck()
         m_marks.MarkChannel(*m_favList->topLevelItem(i));
     // The description of the channel selected says what was found too.
     const ChannelCode selected = m_tabs->currentIndex() == 0 ? CodeOf(m_tree->selectedItems().value(0))
-                                 : m_favList->HasSelection() ? CodeOf(m_favList->currentItem())
+                                 : m_favList->HasSelection() ? CodeOf(m_favList->SelectedItem())
                                                             : 0;
     if (selected != 0)
         m_description->setPlainText(DescriptionOf(selected));
@@ -341,7 +342,7 @@ void CChannelDlg::OnTabChanged()
     } else {
         if (m_favList->HasSelection()) {
             EnablePlay(true);
-            m_description->setPlainText(DescriptionOf(CodeOf(m_favList->currentItem())));
+            m_description->setPlainText(DescriptionOf(CodeOf(m_favList->SelectedItem())));
         } else {
             EnablePlay(false);
             m_description->clear();
@@ -392,11 +393,11 @@ void CChannelDlg::OnTreeDblClk()
 
 void CChannelDlg::OnFavItemChanged()
 {
-    PrepareChannel(m_favList->HasSelection() ? CodeOf(m_favList->selectedItems().value(0)) : 0);
+    PrepareChannel(m_favList->HasSelection() ? CodeOf(m_favList->SelectedItem()) : 0);
     if (m_favList->HasSelection()) {
         EnablePlay(true);
         EnableFavoriteEditing(true);
-        m_description->setPlainText(DescriptionOf(CodeOf(m_favList->selectedItems().value(0))));
+        m_description->setPlainText(DescriptionOf(CodeOf(m_favList->SelectedItem())));
     } else {
         EnablePlay(false);
         EnableFavoriteEditing(false);
@@ -442,7 +443,7 @@ void CChannelDlg::OnCommand(int id)
         if (m_tabs->currentIndex() == 0)
             OnTreeDblClk();
         else if (m_favList->HasSelection())
-            PlayFavoriteItem(m_favList->currentItem());
+            PlayFavoriteItem(m_favList->SelectedItem());
         break;
     case ID_FAVORITE_ADD:
         AddFavorite();

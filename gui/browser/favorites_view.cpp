@@ -78,7 +78,9 @@ void FavoritesView::SelectRow(int row)
     scrollToItem(item);
 }
 
-int FavoritesView::SelectionMark() const { return indexOfTopLevelItem(currentItem()); }
+QTreeWidgetItem* FavoritesView::SelectedItem() const { return selectedItems().value(0); }
+
+int FavoritesView::SelectionMark() const { return indexOfTopLevelItem(SelectedItem()); }
 
 bool FavoritesView::HasSelection() const { return !selectedItems().isEmpty(); }
 

@@ -33,7 +33,10 @@ public:
     // Makes a row current and scrolls to it.
     void SelectRow(int row);
 
-    // The current row, which the list's commands act on.
+    // The selected row, which the list's commands act on (null, -1 if none).
+    // Not the current row: an assistive technology, Ctrl+click or Ctrl+Space
+    // can select a row without making it current.
+    QTreeWidgetItem* SelectedItem() const;
     int SelectionMark() const;
     bool HasSelection() const;
 

@@ -142,6 +142,11 @@ int CAboutDlg::GrowColumn()
         text->move(text->x(), text->y() + grown);
         grown += GrowToWrappedText(*text);
     }
+    // The thanks line's row reaches a unit into the next one, which a single
+    // line of text never fills; wrapped lines do, so what lies below moves a
+    // unit further, and one more to keep clear of them.
+    if (grown > 0)
+        grown += DialogUnits(fontMetrics()).y(2);
     for (QWidget* below : std::initializer_list<QWidget*>{m_label, m_link})
         below->move(below->x(), below->y() + grown);
     return grown;

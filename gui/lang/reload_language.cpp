@@ -30,6 +30,7 @@ bool CLuvaneDlg::ReloadLanguage()
     m_langTexts = std::move(texts);
     m_channelNames = std::move(names);
     m_channelDescriptions = std::move(descriptions);
+    m_packLocale.Apply(m_langTexts);
 
     if (m_player)
         m_player->SetTexts(m_langTexts.named(kPlayerSection));

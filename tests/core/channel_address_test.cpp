@@ -21,6 +21,7 @@ struct CatalogueRow {
     int table;
     int index;
     QString url;
+    QString sourceId;
 };
 
 std::vector<CatalogueRow> ReadCatalogue(const QString& path)
@@ -33,7 +34,7 @@ std::vector<CatalogueRow> ReadCatalogue(const QString& path)
     while (!file.atEnd()) {
         const QStringList fields = QString::fromUtf8(file.readLine()).chopped(1).split(QLatin1Char('\t'));
         if (fields.size() >= 4)
-            rows.push_back({fields[0].toInt(), fields[1].toInt(), fields[3]});
+            rows.push_back({fields[0].toInt(), fields[1].toInt(), fields[3], fields.value(7)});
     }
     return rows;
 }
@@ -45,6 +46,17 @@ TEST(ChannelAddressTest, EveryCatalogueCodeDecodesToItsAddress)
     for (const CatalogueRow& row : rows)
         EXPECT_EQ(DecodeChannelAddress(MakeChannelCode(row.table, row.index)), row.url)
             << "table " << row.table << " index " << row.index;
+}
+
+TEST(ChannelAddressTest, EveryCatalogueCodeHasItsDatabaseId)
+{
+    const auto rows = ReadCatalogue(QStringLiteral(VANTELO_SOURCE_DIR "/core/catalogue/channels.tsv"));
+    for (const CatalogueRow& row : rows)
+        EXPECT_EQ(ChannelSourceId(MakeChannelCode(row.table, row.index)), row.sourceId)
+            << "table " << row.table << " index " << row.index;
+    EXPECT_EQ(ChannelSourceId(1), QStringLiteral("9XJalwa.in"));
+    EXPECT_EQ(ChannelSourceId(MakeChannelCode(1, 51)), QString()) << "past the end of Music";
+    EXPECT_EQ(ChannelSourceId(MakeChannelCode(1, 0), TestAddressTable()), QString()) << "a table without ids";
 }
 
 TEST(ChannelAddressTest, CodesOneAndSixtyFiveThousandFiveHundredFortyNine)

@@ -131,6 +131,35 @@ def channel_window_was_not_owned(context):
     assert program.close() == 0
 
 
+def channel_window_fell_behind_the_main_window(context):
+    """Mapped before its owner was known, the channel window was a stranger to
+    the window manager from the start: a click on the picture hid it behind
+    the main window. Shown again later it was owned, and then covered the
+    picture in full screen."""
+    if not context.window_manager:
+        return "stacking is the window manager's"
+    program = context.program().start()
+    before = context.desktop.client_rect(program.channels)
+    context.desktop.xdotool("windowactivate", "--sync", str(program.main.id))
+    time.sleep(0.5)
+    order = context.desktop.stacking()
+    assert order.index(program.channels.id) > order.index(program.main.id), order
+
+    context.desktop.keys("Return")  # full screen
+    wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in context.desktop.atoms_of(program.main, "_NET_WM_STATE"), 10,
+             "full screen")
+    wait_for(lambda: not context.desktop.viewable(program.channels), 10,
+             "the channel window put away in full screen")
+
+    context.desktop.keys("Escape")
+    wait_for(lambda: context.desktop.viewable(program.channels), 10, "the channel window back")
+    time.sleep(0.5)
+    assert context.desktop.client_rect(program.channels) == before, (before, context.desktop.client_rect(program.channels))
+    order = context.desktop.stacking()
+    assert order.index(program.channels.id) > order.index(program.main.id), order
+    assert program.close() == 0
+
+
 def signals_lost_the_changes(context):
     """A logout, a shutdown or kill ended the program without saving anything
     changed in the run."""
@@ -351,7 +380,7 @@ def media_widget_kept_the_old_languages_description(context):
 
 
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
-         rectangles_drifted_by_the_frame, channel_window_was_not_owned,
+         rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
          signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
          media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description]

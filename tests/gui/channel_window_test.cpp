@@ -46,6 +46,8 @@ private slots:
     void removeMovesTheSelection_data();
     void removeMovesTheSelection();
     void moveUpAndDownKeepListsAndViewInStep();
+    void playOnASelectedButNotCurrentFavouriteCrashed_data();
+    void playOnASelectedButNotCurrentFavouriteCrashed();
     void favouritesSurviveARestart();
     void theOpenTabSurvivesARestart();
     void invalidFavouriteCodesPlayNothing();
@@ -365,6 +367,45 @@ void ChannelWindowTest::moveUpAndDownKeepListsAndViewInStep()
     for (int i = 0; i < Favourites()->topLevelItemCount(); ++i)
         QCOMPARE(Favourites()->topLevelItem(i)->data(0, Qt::UserRole).toUInt(), m_window->favorites().codes.at(i));
     QCOMPARE(Favourites()->selectedItems().size(), 1);
+}
+
+// A screen reader's "do action", Ctrl+click and Ctrl+Space select a row
+// without making it current; every command acts on the selected row.
+void ChannelWindowTest::playOnASelectedButNotCurrentFavouriteCrashed_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QList<int>>("orderAfter");
+    QTest::newRow("play") << int(ID_CHANNEL_PLAY) << QList<int>{0, 1, 2};
+    QTest::newRow("remove") << int(ID_FAVORITE_REMOVE) << QList<int>{0, 2};
+    QTest::newRow("up") << int(ID_FAVORITE_UP) << QList<int>{1, 0, 2};
+    QTest::newRow("down") << int(ID_FAVORITE_DOWN) << QList<int>{0, 2, 1};
+}
+
+void ChannelWindowTest::playOnASelectedButNotCurrentFavouriteCrashed()
+{
+    QFETCH(int, command);
+    QFETCH(QList<int>, orderAfter);
+    Start();
+    AddFavourites({{1, 0}, {1, 1}, {4, 0}});
+    const QStringList original = ListNames();
+    const ChannelCode selectedCode = m_window->favorites().codes.at(1);
+    Player()->calls.clear();
+
+    Favourites()->setCurrentItem(nullptr);
+    Favourites()->clearSelection();
+    Favourites()->topLevelItem(1)->setSelected(true);
+    QCOMPARE(Favourites()->currentItem(), nullptr);
+    Command(command);
+
+    QStringList expected;
+    for (int i : orderAfter)
+        expected << original.at(i);
+    QCOMPARE(ListNames(), expected);
+    QCOMPARE(ViewNames(), expected);
+    if (command == ID_CHANNEL_PLAY) {
+        QCOMPARE(m_window->channelWindow()->currentCode(), selectedCode);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantelo - ") + original.at(1));
+    }
 }
 
 void ChannelWindowTest::favouritesSurviveARestart()

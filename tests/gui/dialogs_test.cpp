@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/donate_dialog.h"
 #include "gui/lang/language_dialog.h"
+#include "gui/platform/dialog_units.h"
 #include "support/file_bytes.h"
 #include "support/icon_pixels.h"
 #include "support/language_dialog_fixture.h"
@@ -57,12 +59,16 @@ private slots:
     void shortLanguagesDialogSectionStillOpens();
     void switchingChangesEveryText_data();
     void switchingChangesEveryText();
+    void qtsOwnTextsStayedEnglish_data();
+    void qtsOwnTextsStayedEnglish();
     void aPackWithoutMainXmlWarnsAndSettlesOnEnglish();
     void choosingTheCurrentLanguageRebuildsAndCancelChangesNothing();
     void noReadablePackKeepsTheCurrentTexts();
     void languageSwitchFreedTheMenusWhileTheirActionRan_data();
     void languageSwitchFreedTheMenusWhileTheirActionRan();
     void aboutLinkIsHitExactlyOverTheAddress();
+    void aboutsWrappedThanksTouchedTheLineBelow_data();
+    void aboutsWrappedThanksTouchedTheLineBelow();
     void aboutOpensTheMailProgramAndTheDonationDialog();
     void aboutMailLinkOpensFromTheKeyboard();
     void aboutMailLinkTakesTheDesktopsLinkColour();
@@ -199,6 +205,53 @@ void DialogsTest::switchingChangesEveryText()
     }
 }
 
+void DialogsTest::qtsOwnTextsStayedEnglish_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& pack : ShippedPacks()) {
+        if (pack != QStringLiteral("English"))
+            QTest::newRow(qPrintable(pack)) << pack;
+    }
+}
+
+// The context menus of the description box and the search field (Undo …
+// Select All) were English in every pack: Qt's own texts now follow the
+// pack's locale, at the start and after a switch.
+void DialogsTest::qtsOwnTextsStayedEnglish()
+{
+    QFETCH(QString, language);
+    const auto menuTexts = [](CLuvaneDlg& window) {
+        auto* description = window.channelWindow()->findChild<QPlainTextEdit*>(QStringLiteral("description"));
+        std::unique_ptr<QMenu> menu(description->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+        return texts;
+    };
+    MainWindowFixture fixture;
+    auto window = fixture.Make();
+    QVERIFY(window->OnInitDialog());
+    const QStringList english = menuTexts(*window);
+    QVERIFY2(english.join(QLatin1Char(' ')).contains(QStringLiteral("Select All")), qPrintable(english.join(QLatin1Char(' '))));
+
+    ChooseLanguage(*window, language);
+    const QStringList translated = menuTexts(*window);
+    QCOMPARE(translated.size(), english.size());
+    for (qsizetype i = 0; i < english.size(); ++i)
+        QVERIFY2(translated[i] != english[i], qPrintable(english[i] + QStringLiteral(" stayed English")));
+
+    // The next start in that language speaks it from the beginning.
+    window->close();
+    window.reset();
+    auto again = fixture.Make();
+    QVERIFY(again->OnInitDialog());
+    QCOMPARE(menuTexts(*again), translated);
+    ChooseLanguage(*again, QStringLiteral("English"));
+    QCOMPARE(menuTexts(*again), english);
+}
+
 void DialogsTest::aPackWithoutMainXmlWarnsAndSettlesOnEnglish()
 {
     test::LanguageFolder packs;
@@ -319,6 +372,42 @@ void DialogsTest::languageSwitchFreedTheMenusWhileTheirActionRan()
     SettingsRecord saved;
     QVERIFY(LoadSettings(fixture.appData() + QStringLiteral("/Settings.xml"), saved));
     QCOMPARE(saved.language, QStringLiteral("Broken"));
+}
+
+void DialogsTest::aboutsWrappedThanksTouchedTheLineBelow_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& pack : ShippedPacks())
+        QTest::newRow(qPrintable(pack)) << pack;
+}
+
+// In Russian the thanks line wraps; its second line lay on the line below.
+// Each text is drawn centred in its label; between the thanks and the next
+// line stays at least the room the dialog's rows leave between one-line texts.
+void DialogsTest::aboutsWrappedThanksTouchedTheLineBelow()
+{
+    QFETCH(QString, language);
+    const auto drawnLines = [](const QLabel& label) {
+        const int height = label.wordWrap() ? label.heightForWidth(label.width()) : label.sizeHint().height();
+        const QRect rect = label.geometry();
+        return QRect(rect.left(), rect.top() + (rect.height() - height) / 2, rect.width(), height);
+    };
+    MainWindowFixture fixture;
+    SettingsRecord settings;
+    settings.language = language;
+    QVERIFY(fixture.StoreSettings(settings));
+    auto window = fixture.Make();
+    QVERIFY(window->OnInitDialog());
+    CAboutDlg about(window->languageTexts(), fixture.shell, fixture.prompter, window.get());
+    about.OnInitDialog();
+    about.show();
+    const QRect thanks = drawnLines(*about.findChild<QLabel*>(QStringLiteral("text1010")));
+    const QRect below = drawnLines(*about.findChild<QLabel*>(QStringLiteral("label1011")));
+    const int rowGap = DialogUnits(about.fontMetrics()).y(10) - about.fontMetrics().height();
+    const int gap = below.top() - thanks.bottom() - 1;
+    QVERIFY2(gap >= rowGap, qPrintable(QStringLiteral("%1 pixels between the thanks and the line below, rows leave %2")
+                                           .arg(gap)
+                                           .arg(rowGap)));
 }
 
 void DialogsTest::aboutLinkIsHitExactlyOverTheAddress()

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "core/app/settings_store.h"
 #include "gui/app/product_config.h"
@@ -35,6 +36,8 @@ private slots:
     void closeSavesBothFilesAndCreatesTheFolder();
     void enterGoesFullScreenAndEscapeDoesNothing();
     void pictureFillsTheClientArea();
+    void channelWindowWasMappedBeforeItsOwnerWasKnown();
+    void channelWindowCoveredTheFullScreenPicture();
 
 private:
     std::unique_ptr<CLuvaneDlg> MakeWindow(const QString& languagesRoot = test::kShippedLanguages,
@@ -254,6 +257,57 @@ void MainWindowTest::pictureFillsTheClientArea()
         QTRY_COMPARE(window->player()->widget()->size(), window->centralWidget()->size());
         QCOMPARE(window->player()->widget()->mapTo(window.get(), QPoint(0, 0)), window->centralWidget()->pos());
     }
+}
+
+// A window manager reads a window's owner when it maps it. The channel window
+// was mapped before the main window, so its owner was not on the screen yet,
+// and openbox took it for a window of its own that the main window may cover.
+void MainWindowTest::channelWindowWasMappedBeforeItsOwnerWasKnown()
+{
+    struct FirstShowWatch : QObject {
+        bool shown = false;
+        bool owned = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && !shown && widget &&
+                widget->objectName() == QStringLiteral("channelWindow")) {
+                shown = true;
+                const QWidget* owner = widget->parentWidget();
+                const QWindow* named = widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr;
+                owned = owner->isVisible() && named != nullptr && named == owner->windowHandle();
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    auto window = MakeWindow();
+    QVERIFY(window->OnInitDialog());
+    qApp->removeEventFilter(&watch);
+    QVERIFY(watch.shown);
+    QVERIFY2(watch.owned, "the channel window was shown before its owner was set");
+}
+
+// Nothing of ours covers the full-screen picture; the channel window comes
+// back where it was when full screen ends, and stays away if it was hidden.
+void MainWindowTest::channelWindowCoveredTheFullScreenPicture()
+{
+    auto window = MakeWindow();
+    QVERIFY(window->OnInitDialog());
+    QWidget* channels = window->channelWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(channels));
+    const QRect before = channels->geometry();
+
+    window->showFullScreen();
+    QVERIFY(!channels->isVisible());
+    window->showNormal();
+    QVERIFY(channels->isVisible());
+    QCOMPARE(channels->geometry(), before);
+
+    channels->hide();
+    window->showFullScreen();
+    window->showNormal();
+    QVERIFY2(!channels->isVisible(), "a channel window the user had put away came back");
 }
 
 }  // namespace vantelo

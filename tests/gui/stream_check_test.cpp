@@ -4,6 +4,7 @@
 // catalogue points at: what is marked and said, when a check runs, and that
 // the windows keep working while one does.
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -51,6 +52,8 @@ private slots:
     void f5ChecksAgain();
     void aChannelOpeningHoldsTheCheck();
     void windowsStayResponsiveWhileSlowAddressesAreChecked();
+    void theNotePushedTheDescriptionOutOfView_data();
+    void theNotePushedTheDescriptionOutOfView();
 
 private:
     void Start();
@@ -182,13 +185,43 @@ void StreamCheckTest::aCheckAtStartMarksWhatDidNotAnswer()
     // The description box says it for the selected channel.
     Tree()->setCurrentItem(missing);
     QCOMPARE(Description()->toPlainText(),
-             missing->toolTip(0) + QStringLiteral("\n\n") + ChannelText(m_window->channelDescriptions(), kMissing));
+             ChannelText(m_window->channelDescriptions(), kMissing) + QStringLiteral("\n\n") + missing->toolTip(0));
     Tree()->setCurrentItem(good);
     QVERIFY(!Description()->toPlainText().contains(QStringLiteral("checked")));
 
     // So does the favourites list.
     QCOMPARE(Favourites()->topLevelItem(0)->toolTip(0), missing->toolTip(0));
     QVERIFY(Favourites()->topLevelItem(1)->toolTip(0).isEmpty());
+}
+
+void StreamCheckTest::theNotePushedTheDescriptionOutOfView_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& pack : QDir(test::kShippedLanguages).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QTest::newRow(qPrintable(pack)) << pack;
+}
+
+// In the longer languages the note of a channel that did not answer took three
+// lines of the box before the description, which was left below its edge.
+void StreamCheckTest::theNotePushedTheDescriptionOutOfView()
+{
+    QFETCH(QString, language);
+    WriteResults(QDateTime::currentDateTimeUtc());
+    SettingsRecord settings;
+    settings.language = language;
+    QVERIFY(m_fixture->StoreSettings(settings));
+    ScopedEnvironment refusal(kNoStreamCheckVariable, QByteArray("1"));
+    Start();
+    m_window->channelWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->channelWindow()));
+
+    Tree()->setCurrentItem(Leaf(kMissing));
+    const QString description = ChannelText(m_window->channelDescriptions(), kMissing);
+    QVERIFY(!description.isEmpty());
+    QVERIFY(Description()->toPlainText().startsWith(description));
+    QVERIFY(Description()->toPlainText().endsWith(Leaf(kMissing)->toolTip(0)));
+    // The box shows its text from the top: the description's first line is in view.
+    QCOMPARE(Description()->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
 }
 
 void StreamCheckTest::startChecksOnlyWhenDue_data()

@@ -307,7 +307,7 @@ void TelevisionTest::fullScreenOverlayShowsTheChannelAndAFailure()
     QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 15000);
     StreamStatus failed;
     failed.state = StreamState::Failed;
-    failed.failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("404 (Not Found)")};
+    failed.failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("404")};
     Player()->ReportStatus(failed);
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->nameText(), Name(1, 1));

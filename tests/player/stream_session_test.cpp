@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A live playlist whose segments are all missing never ends by itself.
         SessionCase{"no_picture_in_time_named_by_the_server",
                     {Open(), Log("HTTP error 404 File not found\n"), Wait(8000)},
-                    "Failed: HTTP error 404 (File not found)"},
+                    "Failed: HTTP error 404 (Not Found)"},
         SessionCase{"stalled", {Open(), FirstPicture(), PausedForCache(true), Wait(8000)},
                     "Failed: the stream stalled: no data for 8 seconds"},
         SessionCase{"data_back_before_the_stall_deadline",

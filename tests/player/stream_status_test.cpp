@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/stream_status.h"
@@ -39,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"[ffmpeg] http: HTTP error 404 Not Found\n"},
                     "loading failed", false, "HTTP error 404 (Not Found)"},
         FailureCase{"http_status_without_a_phrase",
-                    {"[ffmpeg] https: HTTP error 451\n"},
-                    "loading failed", false, "HTTP error 451"},
+                    {"[ffmpeg] https: HTTP error 418\n"},
+                    "loading failed", false, "HTTP error 418"},
         FailureCase{"http_error_wins_over_a_later_time_out",
                     {"HTTP error 403 Forbidden\n", "Connection timed out\n"},
                     "loading failed", true, "HTTP error 403 (Forbidden)"},
@@ -99,6 +100,24 @@ TEST(StreamFailureClassifierTest, NoSoundDeviceIsNotedAndShownWhilePlaying)
     EXPECT_FALSE(classifier.noSoundDevice());
 }
 
+// "HTTP-Fehler 404 (File not found)": the server's own English phrase was
+// shown in every language. Only the status is kept; the pack words it.
+TEST(StreamFailureClassifierTest, TheServersEnglishReasonPhraseWasShown)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"[ffmpeg] http: HTTP error 404 File not found", "404"},
+        {"HTTP error 404 Not Found\r\n", "404"},
+        {"HTTP error 503 <script>alert(1)</script>", "503"},
+        {"HTTP error 418", "418"},
+    };
+    for (const auto& [line, status] : cases) {
+        StreamFailureClassifier classifier;
+        classifier.NoteLogLine(QString::fromLatin1(line));
+        EXPECT_EQ(classifier.ReasonForError(QStringLiteral("loading failed"), false).detail.toStdString(), status)
+            << line;
+    }
+}
+
 TEST(StreamFailureClassifierTest, TimeOutNamesTheDeadlineUnlessTheServerAnsweredAnError)
 {
     StreamFailureClassifier classifier;
@@ -122,6 +141,7 @@ NamedTexts GermanTexts()
     texts.insert(QStringLiteral("Failed"), QStringLiteral("Fehler: {reason}"));
     texts.insert(QStringLiteral("HttpError"), QStringLiteral("HTTP-Fehler {detail}"));
     texts.insert(QStringLiteral("NoPictureInTime"), QStringLiteral("kein Bild nach {seconds} s"));
+    texts.insert(QStringLiteral("Http404"), QStringLiteral("Nicht gefunden"));
     return texts;
 }
 
@@ -153,8 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"word_the_pack_lacks_stays_english", {.state = StreamState::Stopped}, true, "Stopped"},
         StatusCase{"failure_in_the_pack",
                    {.state = StreamState::Failed,
-                    .failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("404 (Not Found)")}},
-                   true, "Fehler: HTTP-Fehler 404 (Not Found)"},
+                    .failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("404")}},
+                   true, "Fehler: HTTP-Fehler 404 (Nicht gefunden)"},
+        StatusCase{"status_the_pack_lacks_in_english",
+                   {.state = StreamState::Failed,
+                    .failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("503")}},
+                   true, "Fehler: HTTP-Fehler 503 (Service Unavailable)"},
+        StatusCase{"uncommon_status_as_its_number",
+                   {.state = StreamState::Failed,
+                    .failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("418")}},
+                   true, "Fehler: HTTP-Fehler 418"},
         StatusCase{"deadline_in_the_pack",
                    {.state = StreamState::Failed, .failure = {.reason = FailureReason::NoPictureInTime, .seconds = 8}},
                    true, "Fehler: kein Bild nach 8 s"},

@@ -77,6 +77,14 @@ class Desktop:
     def children(self, window):
         return window.query_tree().children
 
+    def viewable(self, window):
+        return window.get_attributes().map_state == X.IsViewable
+
+    def stacking(self):
+        """The client windows as the window manager stacks them, the lowest first."""
+        value = self.root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"), Xatom.WINDOW)
+        return list(value.value) if value else []
+
     # --- pixels ----------------------------------------------------------------------
     def pixels(self, rect):
         x, y, width, height = rect

@@ -45,11 +45,48 @@ TEST(CatalogueToolTest, M3uGroupsChannelsByThePacksTexts)
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + 2 * 408);
     EXPECT_EQ(lines[0], QStringLiteral("#EXTM3U"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("#EXTINF:-1 tvg-name=\"")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("#EXTINF:-1 tvg-id=\"")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" tvg-name=\"")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("group-title=\"Music\"")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("http")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("http")));
     EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("group-title=\"Spain\"")));
+}
+
+TEST(CatalogueToolTest, M3uCarriesEachChannelsDatabaseId)
+{
+    const ToolRun run = RunTool({QStringLiteral("m3u")}, kShippedPacks);
+    ASSERT_EQ(run.status, kExitOk) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("#EXTINF:-1 tvg-id=\"9XJalwa.in\" tvg-name=\"9X Jalwa\" ")))
+        << lines[1].toStdString();
+    // The one channel the database has no id for goes out without one.
+    EXPECT_EQ(run.out.count(QStringLiteral("tvg-id=\"")), 407);
+}
+
+// A pack's names once went out as they stood: a line break in a name started
+// a playlist entry of the pack's choosing, and a tab a column of the listing.
+TEST(CatalogueToolTest, LineBreaksInAPacksNamesAddedPlaylistEntries)
+{
+    test::LanguageFolder folder;
+    folder.copyShipped(QStringLiteral("English"));
+    QByteArray channels = test::ReadBytes(kShippedPacks + QStringLiteral("/English/Channels.xml"));
+    channels.replace("name=\"9X Jalwa\"", "name=\"X&#10;http://evil/x.ts&#13;&#10;#EXTINF:-1,Y&#9;Z&#x2028;W\"");
+    folder.write(QStringLiteral("English"), QStringLiteral("Channels.xml"), channels);
+
+    const ToolRun m3u = RunTool({QStringLiteral("m3u")}, folder.root());
+    ASSERT_EQ(m3u.status, kExitOk) << m3u.err.toStdString();
+    const QStringList lines = m3u.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 1 + 2 * 408 + 1);
+    EXPECT_EQ(lines[1], QStringLiteral("#EXTINF:-1 tvg-id=\"9XJalwa.in\" tvg-name=\"X http://evil/x.ts  #EXTINF:-1,Y Z W\" "
+                                       "group-title=\"Music\",X http://evil/x.ts  #EXTINF:-1,Y Z W"));
+    EXPECT_FALSE(m3u.out.contains(QStringLiteral("\nhttp://evil")));
+
+    const ToolRun list = RunTool({QStringLiteral("list")}, folder.root());
+    ASSERT_EQ(list.status, kExitOk);
+    const QStringList rows = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(rows.size(), 408);
+    EXPECT_EQ(rows[0].split(QLatin1Char('\t')).size(), 4) << rows[0].toStdString();
 }
 
 TEST(CatalogueToolTest, AMissingPackFollowsTheFallback)

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QWindow>
 
+#include "core/app/settings_store.h"
 #include "core/catalogue/channel_code.h"
 #include "player/mpv_player.h"
 #include "player/mpv_video_surface.h"
@@ -35,6 +37,7 @@ class NativeWaylandTest : public QObject {
 private slots:
     void initTestCase();
     void bothWindowsAppearAChannelPlaysAndCloseSaves();
+    void aWaylandRunStoredItsPlacesAsTheFramesOffset();
 
 private:
     test::StreamServer m_server;
@@ -70,6 +73,35 @@ void NativeWaylandTest::bothWindowsAppearAChannelPlaysAndCloseSaves()
     window->close();
     QVERIFY(QFile::exists(fixture.appData() + QStringLiteral("/Settings.xml")));
     QVERIFY(QFile::exists(fixture.appData() + QStringLiteral("/Favorites.xml")));
+}
+
+// The compositor never tells where a window is: a run saved both places as
+// the frame's offset (-3,-30), and the next X11 start put the main window's
+// title bar off the screen. The positions stored stay, and the sizes come back
+// as they went in. On the way: the channel window is the main window's child
+// toplevel, and its tabs show their whole texts at the first start's size,
+// which the frame drawn around it once made too narrow.
+void NativeWaylandTest::aWaylandRunStoredItsPlacesAsTheFramesOffset()
+{
+    test::MainWindowFixture fixture;
+    SettingsRecord stored;
+    stored.mainWindowPos = {400, 200, 600, 450};
+    stored.channelWindowPos = {30, 40, 219, 484};
+    QVERIFY(fixture.StoreSettings(stored));
+    auto window = fixture.Make();
+    QVERIFY(window->OnInitDialog());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));
+    QVERIFY(QTest::qWaitForWindowExposed(window->channelWindow(), 20000));
+    QCOMPARE(window->channelWindow()->windowHandle()->transientParent(), window->windowHandle());
+    auto* tabs = window->channelWindow()->findChild<QTabBar*>(QStringLiteral("tabs"));
+    QVERIFY2(tabs->sizeHint().width() <= tabs->width(),
+             qPrintable(QStringLiteral("the tabs need %1 pixels, have %2").arg(tabs->sizeHint().width()).arg(tabs->width())));
+
+    window->close();
+    SettingsRecord saved;
+    QVERIFY(LoadSettings(fixture.appData() + QStringLiteral("/Settings.xml"), saved));
+    QCOMPARE(saved.mainWindowPos, stored.mainWindowPos);
+    QCOMPARE(saved.channelWindowPos, stored.channelWindowPos);
 }
 
 }  // namespace vantelo

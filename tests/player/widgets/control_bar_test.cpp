@@ -44,11 +44,11 @@ QStringList ButtonWords(const PlayerControlBar& bar)
 
 QString StatusLine(const PlayerControlBar& bar)
 {
-    return bar.findChild<QLabel*>(QStringLiteral("status"))->text();
+    return bar.statusText();
 }
 
 const StreamStatus kNotFound{.state = StreamState::Failed,
-                             .failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("404 (Not Found)")}};
+                             .failure = {.reason = FailureReason::HttpError, .detail = QStringLiteral("404")}};
 
 }  // namespace
 
@@ -59,6 +59,7 @@ private slots:
     void aPackWithoutThePlayerSectionShowsEnglish();
     void aLanguageSwitchSaysTheStatusAgain();
     void everyButtonHasANameThatFollowsItsState();
+    void statusLineWasCutMidWordWithoutAnEllipsis();
 };
 
 // An older pack: the shipped German one without the section. No warning, and
@@ -93,11 +94,11 @@ void ControlBarTest::aLanguageSwitchSaysTheStatusAgain()
     QCOMPARE(StatusLine(bar), QStringLiteral("Failed: HTTP error 404 (Not Found)"));
 
     bar.SetTexts(LoadPack(kShippedPacks, QStringLiteral("Deutsch")).named(kPlayerSection));
-    QCOMPARE(StatusLine(bar), QStringLiteral("Fehler: HTTP-Fehler 404 (Not Found)"));
+    QCOMPARE(StatusLine(bar), QStringLiteral("Fehler: HTTP-Fehler 404 (Nicht gefunden)"));
     QCOMPARE(ButtonWords(bar).first(), QStringLiteral("Abspielen / Abspielen"));
 
     bar.SetTexts(LoadPack(kShippedPacks, QString::fromUtf8("Français")).named(kPlayerSection));
-    QCOMPARE(StatusLine(bar), QString::fromUtf8("Échec : erreur HTTP 404 (Not Found)"));
+    QCOMPARE(StatusLine(bar), QString::fromUtf8("Échec : erreur HTTP 404 (introuvable)"));
     bar.ShowStatus({.state = StreamState::Buffering, .bufferingPercent = 35});
     QCOMPARE(StatusLine(bar), QString::fromUtf8("Mise en mémoire tampon 35 %"));
 }
@@ -117,6 +118,33 @@ void ControlBarTest::everyButtonHasANameThatFollowsItsState()
              (QStringList{"Pause / Pause", "Stop / Stop", "Sound on / Sound on", "Full screen / Full screen"}));
     QAccessibleInterface* volume = QAccessible::queryAccessibleInterface(bar.findChild<QWidget*>(QStringLiteral("volume")));
     QCOMPARE(volume->text(QAccessible::Name), QStringLiteral("Volume"));
+}
+
+// "…peer certificate fa": a long reason was cut by the bar's edge with no
+// sign that more follows. Now it ends in "…", and the whole is its tooltip.
+void ControlBarTest::statusLineWasCutMidWordWithoutAnEllipsis()
+{
+    PlayerControlBar bar(nullptr);
+    const StreamStatus certificate{
+        .state = StreamState::Failed,
+        .failure = {.reason = FailureReason::CertificateInvalid, .detail = QStringLiteral("peer certificate failed verification")}};
+    bar.ShowStatus(certificate);
+    const QString whole = bar.statusText();
+    auto* line = bar.findChild<QLabel*>(QStringLiteral("status"));
+
+    bar.resize(260, 30);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(line->fontMetrics().horizontalAdvance(whole) > line->contentsRect().width());
+    QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
+    QVERIFY(whole.startsWith(line->text().chopped(1)));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+    QCOMPARE(line->toolTip(), whole);
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), whole);
+
+    // Room again: the whole text, no ellipsis.
+    bar.resize(1200, 30);
+    QTRY_COMPARE(line->text(), whole);
 }
 
 }  // namespace vantelo
