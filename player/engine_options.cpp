@@ -8,6 +8,7 @@
 
 #include "player/hardware_decoding.h"
 #include "player/mpv_names.h"
+#include "player/sound_outputs.h"
 
 namespace vantelo {
 
@@ -73,6 +74,8 @@ std::vector<EngineOption> EngineOptions(bool headless, const QString& audioDevic
         options.push_back({"audio-device", audioDevice.toUtf8()});
     else if (headless)
         options.push_back({"ao", "null"});
+    else
+        options.push_back({"ao", SoundOutputs(QProcessEnvironment::systemEnvironment())});
     return options;
 }
 

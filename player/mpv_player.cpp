@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform/hls_playlist.h"
+#include "player/alsa_messages.h"
 #include "player/engine_options.h"
 #include "player/heap_memory.h"
 #include "player/hls_variant_choice.h"
@@ -50,6 +51,7 @@ void MpvPlayer::MpvHandleDeleter::operator()(mpv_handle* handle) const
 
 std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QWidget* parent)
 {
+    RouteAlsaMessagesToTheDebugLog();
     mpv_handle* handle = mpv_create();
     if (handle == nullptr)
         return nullptr;

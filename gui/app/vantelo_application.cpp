@@ -11,6 +11,7 @@
 
 #include "core/app/product_version.h"
 #include "core/platform/app_data_folder.h"
+#include "core/platform/runtime_folder.h"
 #include "gui/app/main_window.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/termination_signals.h"
@@ -53,6 +54,7 @@ void EndProcessIfTeardownHangs(int status)
 int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
 {
     SetUpHeap();
+    SettleRuntimeFolder();
     ChooseWindowSystem();
     QApplication application(argc, argv);
     // QApplication has just set the locale from the environment; libmpv refuses

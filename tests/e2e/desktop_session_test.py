@@ -209,6 +209,18 @@ def start_printed_noise(context):
     assert program.printed() == "", program.printed()
 
 
+def playing_printed_noise(context):
+    """On a machine without a PipeWire daemon, and with XDG_RUNTIME_DIR unset
+    (as under xvfb-run as root), a start and a play printed warnings of the
+    sound library and of Qt."""
+    program = context.program()
+    program.extra_environment = {"XDG_RUNTIME_DIR": None}
+    program.start()
+    program.play_first_music_channel()
+    assert program.close() == 0
+    assert program.printed() == "", program.printed()
+
+
 def screen_saver_blanked_the_picture(context):
     """While a channel played, the X server's idle time kept growing and no
     inhibit request was made: the screen saver blanked the picture."""
@@ -381,7 +393,7 @@ def media_widget_kept_the_old_languages_description(context):
 
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
-         signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise,
+         signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
          media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description]
 
