@@ -256,9 +256,9 @@ void CLuvaneDlg::ShowChannelWindowFirstTime()
     // yet on the screen is taken for no owner at all (openbox then lets the
     // main window cover it). Owned, it stays above the main window with one
     // task-bar entry for both; on Wayland the owner is its toplevel's parent.
+    PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
     m_channelDlg->createWinId();
     m_channelDlg->windowHandle()->setTransientParent(windowHandle());
-    PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
     m_channelDlg->show();
     PlaceOuterRect(*m_channelDlg, m_settings.channelWindowPos);
     // The main window keeps the keys, as when it was shown last.
