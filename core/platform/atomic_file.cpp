@@ -37,14 +37,21 @@ mode_t CurrentUmask()
     return mask;
 }
 
-// A replaced file keeps the permissions the user gave it; a new one gets 0644,
-// narrowed by the umask as fopen() would narrow it.
-mode_t ModeForTarget(const QByteArray& target)
+// A replaced file keeps the permissions the user gave it; a new one (also one
+// that takes the place of a link set aside) gets 0644, narrowed by the umask
+// as fopen() would narrow it.
+mode_t ModeForTarget(const QByteArray& target, AtomicFileWriter::Links links)
 {
     struct stat existing {};
-    if (stat(target.constData(), &existing) == 0)
+    if (links == AtomicFileWriter::Links::Follow && stat(target.constData(), &existing) == 0)
         return existing.st_mode & 0777;
     return 0644 & ~CurrentUmask();
+}
+
+bool IsLink(const QByteArray& path)
+{
+    struct stat status {};
+    return lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 QByteArray FolderOf(const QByteArray& path)
@@ -68,16 +75,36 @@ void SyncFolder(const QByteArray& folder)
     close(descriptor);
 }
 
-// True when nothing at path needs keeping or it was moved aside.
-bool SetAsideIfUnreadable(const QString& path, const std::function<bool(const QString&)>& canRead)
+// Whether the file a link leads to may be written: it is missing, empty, or a
+// regular file of ours. Anything else (another file of the user's, a device, a
+// folder, a loop of links) is not the program's to touch, and is never read.
+bool LinkLeadsToOurFile(const QString& path, const std::function<bool(const QString&)>& canRead)
 {
+    const QString file = FollowLinks(path);
+    struct stat target {};
+    if (stat(QFile::encodeName(file).constData(), &target) != 0)
+        return errno == ENOENT;
+    return S_ISREG(target.st_mode) && (target.st_size == 0 || canRead(file));
+}
+
+// True when nothing at path needs keeping or it was moved aside. A link that
+// does not lead to a file of ours is moved aside itself.
+bool SetAsideIfUnreadable(const QString& path, const std::function<bool(const QString&)>& canRead, bool replaceLink)
+{
+    if (replaceLink) {
+        const QByteArray link = QFile::encodeName(path);
+        return std::rename(link.constData(), (link + kUnreadableSuffix.toLatin1()).constData()) == 0;
+    }
     const QByteArray file = QFile::encodeName(FollowLinks(path));
+    const QByteArray aside = file + kUnreadableSuffix.toLatin1();
     struct stat existing {};
     if (lstat(file.constData(), &existing) != 0)
         return errno == ENOENT;
-    if (canRead(path))
+    // A regular file is read first; a folder, a device or a pipe is only ever
+    // set aside.
+    if (S_ISREG(existing.st_mode) && canRead(path))
         return true;
-    return std::rename(file.constData(), QFile::encodeName(UnreadableCopyPath(path)).constData()) == 0;
+    return std::rename(file.constData(), aside.constData()) == 0;
 }
 
 // Past this many links in a row the path is a loop; it is then written as it
@@ -137,12 +164,15 @@ QString FollowLinks(const QString& path)
     return QFile::decodeName(current);
 }
 
-QString UnreadableCopyPath(const QString& path)
+QString UnreadableCopyPath(const QString& path, const std::function<bool(const QString&)>& canRead)
 {
+    if (IsLink(QFile::encodeName(path)) && !LinkLeadsToOurFile(path, canRead))
+        return path + kUnreadableSuffix;
     return FollowLinks(path) + kUnreadableSuffix;
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& targetPath) : m_target(QFile::encodeName(FollowLinks(targetPath)))
+AtomicFileWriter::AtomicFileWriter(const QString& targetPath, Links links)
+    : m_target(QFile::encodeName(links == Links::Follow ? FollowLinks(targetPath) : targetPath))
 {
     RemoveAbandonedTemporaries(m_target);
     // Same folder as the target, so that rename() never crosses file systems.
@@ -156,7 +186,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& targetPath) : m_target(QFile::
     m_temporary = pattern;
     // mkostemp() creates the file for its owner only; a failure to widen that
     // (on a file system without permissions) costs nothing but the mode.
-    (void)fchmod(descriptor, ModeForTarget(m_target));
+    (void)fchmod(descriptor, ModeForTarget(m_target, links));
     m_file = fdopen(descriptor, "wb");
     if (m_file == nullptr) {
         const int error = errno;
@@ -235,7 +265,8 @@ void SetSaveMomentObserver(std::function<void(SaveMoment)> observer) { SaveMomen
 bool ReplaceFileKeepingUnreadable(const QString& path, const std::function<bool(std::FILE*)>& write,
                                   const std::function<bool(const QString&)>& canRead)
 {
-    AtomicFileWriter writer(path);
+    const bool replaceLink = IsLink(QFile::encodeName(path)) && !LinkLeadsToOurFile(path, canRead);
+    AtomicFileWriter writer(path, replaceLink ? AtomicFileWriter::Links::Replace : AtomicFileWriter::Links::Follow);
     const auto warn = [&path, &writer] {
         const QString reason = writer.errorText().isEmpty() ? QStringLiteral("write failed") : writer.errorText();
         qWarning("Cannot save %s: %s", qPrintable(path), qPrintable(reason));
@@ -247,7 +278,7 @@ bool ReplaceFileKeepingUnreadable(const QString& path, const std::function<bool(
         return false;
     }
     Reached(SaveMoment::ContentOnDisk);
-    if (!SetAsideIfUnreadable(path, canRead)) {
+    if (!SetAsideIfUnreadable(path, canRead, replaceLink)) {
         const int error = errno;
         qWarning("Cannot set aside the unreadable %s: %s", qPrintable(path), std::strerror(error));
         return false;

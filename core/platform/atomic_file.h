@@ -13,12 +13,15 @@ namespace vantelo {
 // never leaves a half-written file behind: the content goes into a hidden
 // temporary file in the target's folder, which replaces the target in one
 // rename() on Commit(). A target that is a symbolic link stays one: the file
-// it leads to is replaced, in that file's own folder. Until then, and whenever a step fails, the target keeps
-// its old content and the temporary file is removed. Temporary files that a
-// killed save left behind are removed by a later save, once a minute old.
+// it leads to is replaced, in that file's own folder (unless the link itself
+// is to be replaced, Links::Replace). Until then, and whenever a step fails,
+// the target keeps its old content and the temporary file is removed.
+// Temporary files that a killed save left behind are removed by a later save,
+// once a minute old.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const QString& targetPath);
+    enum class Links { Follow, Replace };
+    explicit AtomicFileWriter(const QString& targetPath, Links links = Links::Follow);
     ~AtomicFileWriter();  // removes the temporary file unless committed
 
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -56,15 +59,21 @@ inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
 QString FollowLinks(const QString& path);
 
 // Where ReplaceFileKeepingUnreadable() keeps an unreadable file at path:
-// beside the file itself, also when path is a link to it.
-QString UnreadableCopyPath(const QString& path);
+// beside the file itself when path is a link to a file of ours, else beside
+// path (a link that leads elsewhere is set aside itself).
+QString UnreadableCopyPath(const QString& path, const std::function<bool(const QString&)>& canRead);
 
 // Writes the file at path anew: write() puts the content into the given stream
 // and returns whether that worked. An existing file that canRead() rejects (a
 // hand edit with an error, say) is renamed to UnreadableCopyPath(), replacing an
 // older one, just before the new file takes its place, so the user's edits are
-// kept. When the new content cannot be written, nothing is changed. The folder
-// must exist.
+// kept. Anything at path that is not a regular file (a folder, a device, a
+// pipe) is never read, only set aside the same way. When path is a symbolic
+// link, the file it leads to is written only when it is missing, empty or a
+// file canRead() accepts; otherwise it is left untouched, the link itself is
+// set aside (still leading to the same place) and a plain file takes its
+// place. When the new content cannot be written, nothing is changed. The
+// folder must exist.
 bool ReplaceFileKeepingUnreadable(const QString& path, const std::function<bool(std::FILE*)>& write,
                                   const std::function<bool(const QString&)>& canRead);
 

@@ -93,10 +93,15 @@ bool SaveStreamCheck(const QString& path, const StreamCheckResults& results)
                              ToUtf8Limited(LimitUtf16(outcome.detail, kMaxStreamCheckDetailUnits), 4 * kMaxStreamCheckDetailUnits)
                                  .constData());
     }
-    AtomicFileWriter writer(path);
-    if (writer.file() == nullptr || !document.SaveFile(writer.file()))
-        return false;
-    return writer.Commit();
+    // Through the same save as the other files: a link to a file that is not
+    // a check's results is never written through, and an unreadable old file
+    // is kept aside rather than lost.
+    return ReplaceFileKeepingUnreadable(
+        path, [&document](std::FILE* file) { return document.SaveFile(file); },
+        [](const QString& old) {
+            StreamCheckResults ignored;
+            return LoadStreamCheck(old, ignored);
+        });
 }
 
 }  // namespace vantelo

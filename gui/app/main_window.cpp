@@ -134,11 +134,22 @@ void CLuvaneDlg::ReportUnreadableFavorites()
     const QString path = AppDataFile(QStringLiteral("Favorites.xml"));
     if (!QFileInfo::exists(path))
         return;
-    m_services.prompter->ShowMessage(QStringLiteral("Warning"),
-                                     QStringLiteral("The favourites in %1 cannot be read. The file will be kept as "
-                                                    "%2, and the list of favourites starts empty.")
-                                         .arg(path, UnreadableCopyPath(path)),
-                                     PromptIcon::Warning);
+    const QString aside = UnreadableCopyPath(path, [](const QString& file) {
+        FavoritesLists ignored;
+        return vantelo::LoadFavorites(file, ignored);
+    });
+    // A link to something that is not a favourites file: that stays as it is,
+    // and only the link is set aside.
+    const QString text =
+        aside == path + kUnreadableSuffix && QFileInfo(path).isSymLink()
+            ? QStringLiteral("The favourites in %1 cannot be read: it is a link to %3, which is not a favourites file "
+                             "and is left as it is. The link will be kept as %2, and the list of favourites starts "
+                             "empty.")
+                  .arg(path, aside, QFileInfo(path).symLinkTarget())
+            : QStringLiteral("The favourites in %1 cannot be read. The file will be kept as %2, and the list of "
+                             "favourites starts empty.")
+                  .arg(path, aside);
+    m_services.prompter->ShowMessage(QStringLiteral("Warning"), text, PromptIcon::Warning);
 }
 
 void CLuvaneDlg::ReportStartFailure(const QString& text)

@@ -299,9 +299,13 @@ TEST_P(StoreSaveTest, SaveReplacedTheLinkInsteadOfTheFileItLeadsTo)
         for (const char* folder : {"Vantelo", "links", "dotfiles"})
             ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
         const QString file = root.filePath(row.file);
-        const QByteArray unreadable = "not XML <";
-        if (row.fileExists)
-            WriteBytes(file, unreadable);
+        // A file of the store's own, as a dot-file folder keeps it; an older
+        // copy, so that the save must land in it to be read back.
+        const QByteArray older = "<!-- older -->";
+        if (row.fileExists) {
+            ASSERT_TRUE(store.save(file));
+            WriteBytes(file, ReadBytes(file) + older);
+        }
         const QString path = root.filePath(QStringLiteral("Vantelo/") + name);
         QString link = path;
         for (QString text : row.links) {
@@ -318,12 +322,9 @@ TEST_P(StoreSaveTest, SaveReplacedTheLinkInsteadOfTheFileItLeadsTo)
         for (const char* folder : {"Vantelo", "links", "dotfiles"})
             EXPECT_EQ(FolderEntries(root.filePath(QString::fromLatin1(folder))).filter(QStringLiteral(".saving-")),
                       QStringList());
-        // The unreadable old content is kept beside the file it was in.
-        if (row.fileExists) {
-            EXPECT_EQ(ReadBytes(file + kUnreadableSuffix), unreadable);
-            EXPECT_EQ(QFileInfo(UnreadableCopyPath(path)).canonicalFilePath().toStdString(),
-                      QFileInfo(file + kUnreadableSuffix).canonicalFilePath().toStdString());
-        }
+        EXPECT_FALSE(ReadBytes(file).contains(older));
+        EXPECT_FALSE(QFileInfo::exists(file + kUnreadableSuffix));
+        EXPECT_FALSE(QFileInfo::exists(path + kUnreadableSuffix));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -179,6 +180,27 @@ void MainWindowTest::refusedFavoritesVanishedWithoutAWord()
                  .arg(path));
     window->close();
     QVERIFY(QFile::exists(path + QStringLiteral(".unreadable")));
+
+    // A link to a file that is no favourites file: the message names what
+    // happens, and the file it leads to is left as it was.
+    const QString userFile = m_fixture->appData() + QStringLiteral("/../notes.txt");
+    QVERIFY(QFile::remove(path) && QFile::remove(path + QStringLiteral(".unreadable")));
+    QFile notes(userFile);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("my notes\n") == 9);
+    notes.close();
+    QVERIFY(QFile::link(userFile, path));
+    m_fixture->prompter.messages.clear();
+    auto again = MakeWindow();
+    QVERIFY(again->OnInitDialog());
+    QCOMPARE(m_fixture->prompter.messages.size(), 1);
+    QCOMPARE(m_fixture->prompter.messages[0].text,
+             QStringLiteral("The favourites in %1 cannot be read: it is a link to %2, which is not a favourites file "
+                            "and is left as it is. The link will be kept as %1.unreadable, and the list of "
+                            "favourites starts empty.")
+                 .arg(path, QFileInfo(userFile).absoluteFilePath()));
+    again->close();
+    QVERIFY(QFileInfo(path + QStringLiteral(".unreadable")).isSymLink());
+    QCOMPARE(QFileInfo(userFile).size(), 9);
 }
 
 void MainWindowTest::failedStartsReportOnceAndWriteNothing_data()

@@ -94,7 +94,7 @@ TEST_F(StreamCheckStoreTest, AnUnreadableFileGivesNoResults)
     StreamCheckResults missing;
     EXPECT_FALSE(LoadStreamCheck(m_folder.filePath(QStringLiteral("absent.xml")), missing));
 
-    // An unreadable file is simply replaced: its results can be found again.
+    // An unreadable file is replaced, and kept aside as the other files are.
     StreamCheckResults fresh;
     fresh.checkedAt = kChecked;
     fresh.outcomes[5] = {Verdict::Timeout, QStringLiteral("connect")};
@@ -102,7 +102,7 @@ TEST_F(StreamCheckStoreTest, AnUnreadableFileGivesNoResults)
     StreamCheckResults read;
     ASSERT_TRUE(LoadStreamCheck(Path(), read));
     EXPECT_EQ(read, fresh);
-    EXPECT_FALSE(QFileInfo::exists(Path() + QStringLiteral(".unreadable")));
+    EXPECT_TRUE(QFileInfo::exists(Path() + QStringLiteral(".unreadable")));
 }
 
 TEST_F(StreamCheckStoreTest, ChannelsItCannotUnderstandAreSkipped)
