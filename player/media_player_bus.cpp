@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/media_player_bus.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -46,6 +49,13 @@ QVariantMap MetadataOf(const MediaPlayerState& state)
 }
 
 }  // namespace
+
+std::optional<int> VolumePercentOf(double volume)
+{
+    if (std::isnan(volume))
+        return std::nullopt;
+    return static_cast<int>(std::clamp(volume, 0.0, 1.0) * 100.0 + 0.5);
+}
 
 QString PlaybackStatusOf(StreamState state)
 {
@@ -128,9 +138,9 @@ public:
     double Volume() const { return m_bus->state().volume / 100.0; }
     void SetVolume(double volume)
     {
-        const int percent = static_cast<int>(std::clamp(volume, 0.0, 1.0) * 100.0 + 0.5);
-        if (m_bus->actions().setVolume)
-            Later(m_bus, [this, percent] { m_bus->actions().setVolume(percent); });
+        const std::optional<int> percent = VolumePercentOf(volume);
+        if (percent && m_bus->actions().setVolume)
+            Later(m_bus, [this, percent] { m_bus->actions().setVolume(*percent); });
     }
     qlonglong Position() const { return 0; }
     bool CanZap() const { return m_bus->state().canZap; }

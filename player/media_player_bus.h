@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,10 @@ struct MediaPlayerState {
 
 // "Playing", "Paused" or "Stopped", as the media-player interface names them.
 QString PlaybackStatusOf(StreamState state);
+
+// The interface's volume (0.0-1.0; anything beyond is taken as the nearer
+// end) in percent; none for a value that is no number (NaN), which is refused.
+std::optional<int> VolumePercentOf(double volume);
 
 // The player on the session bus as org.mpris.MediaPlayer2.vantelo, with the
 // freedesktop media-player interfaces (org.mpris.MediaPlayer2 and .Player) at
