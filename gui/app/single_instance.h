@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -10,18 +9,28 @@ namespace vantelo {
 
 // One running program per configuration folder: two would each save their own
 // favourites at close, and the one closed last would silently undo the other's.
-// The first start holds a lock file and listens on a local socket, both named
-// after the folder, in the user's runtime folder; a later start finds the lock
-// taken, asks the running program to bring its windows to the front, and ends
-// without touching any file. A lock left by a program that died is taken over.
+// The first start holds an advisory lock on a file inside the folder itself,
+// whatever runtime folder each start was given, and listens on a local socket
+// named after the folder in the user's runtime folder; a later start finds the
+// lock taken, asks the running program to bring its windows to the front, and
+// ends without touching any file. The system lets go of the lock when a
+// program ends, also when it dies.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     explicit SingleInstance(const QString& appDataFolder);
+    ~SingleInstance() override;
 
-    // True: this is the only program on the folder, and it listens from now
-    // on. False: another one runs; it has been asked to show its windows.
-    bool Claim();
+    enum class Claim {
+        Taken,         // the only program on the folder; it listens from now on
+        RaisedOther,   // another one runs, and was asked to show its windows
+        OtherUnreached,  // another one runs, but its socket could not be reached
+        Failed,        // the lock could not be taken at all (see failure())
+    };
+    Claim TakeClaim();
+
+    // Why the claim failed or the other program could not be reached, for the user.
+    const QString& failure() const { return m_failure; }
 
 signals:
     // A second start asked for the windows.
@@ -30,9 +39,11 @@ signals:
 private:
     void OnConnection();
 
+    QString m_lockPath;
     QString m_socketPath;
-    QLockFile m_lock;
+    int m_lock = -1;
     QLocalServer m_server;
+    QString m_failure;
 };
 
 }  // namespace vantelo

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -67,12 +68,22 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second start on the same configuration folder only brings the first
-    // one's windows to the front.
-    SingleInstance instance(AppDataFolder());
-    if (!instance.Claim())
-        return 0;
-
+    // one's windows to the front. One that cannot tell whether another runs,
+    // or cannot reach it, says why rather than ending without a word.
     MessageBoxPrompter prompter;
+    SingleInstance instance(AppDataFolder());
+    switch (instance.TakeClaim()) {
+    case SingleInstance::Claim::Taken:
+        break;
+    case SingleInstance::Claim::RaisedOther:
+        return 0;
+    case SingleInstance::Claim::OtherUnreached:
+    case SingleInstance::Claim::Failed:
+        std::fprintf(stderr, "vantelo: %s\n", qPrintable(instance.failure()));
+        prompter.ShowMessage(QStringLiteral("Error"), instance.failure(), PromptIcon::Error);
+        return 1;
+    }
+
     DesktopShell shell;
     MainWindowServices services;
     services.prompter = &prompter;
