@@ -43,8 +43,8 @@ long long Milliseconds(std::chrono::steady_clock::duration duration)
 
 }  // namespace
 
-ChannelCheck::ChannelCheck(const ProbeTarget& target, std::chrono::milliseconds timeout, const TrustStore& trust)
-    : m_target(target), m_trust(trust), m_start(Clock::now()), m_deadline(m_start + timeout), m_easy(curl_easy_init())
+ChannelCheck::ChannelCheck(const ProbeTarget& target, std::chrono::milliseconds timeout, const QString& caFile)
+    : m_target(target), m_caFile(QFile::encodeName(caFile)), m_start(Clock::now()), m_deadline(m_start + timeout), m_easy(curl_easy_init())
 {
     m_result.code = target.code;
 }
@@ -84,11 +84,11 @@ bool ChannelCheck::Request(Step step, const std::string& url)
     // to look at where each one points.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    // The same servers as the player trusts; curl's own defaults know nothing
-    // of SSL_CERT_FILE and SSL_CERT_DIR. curl copies both strings.
-    curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(m_trust.caFile).constData());
-    curl_easy_setopt(easy, CURLOPT_CAPATH,
-                     QFile::encodeName(m_trust.caDirectories.join(QLatin1Char(':'))).constData());
+    // The same servers as the player trusts, from the one bundle; curl's own
+    // defaults know nothing of SSL_CERT_FILE and SSL_CERT_DIR, and its own
+    // folder would add certificates the player does not trust.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, m_caFile.constData());
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vantelo/" VANTELO_VERSION " (stream check)");
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ChannelCheck::OnHeader);

@@ -10,7 +10,9 @@
 
 #include <curl/curl.h>
 
-#include "core/platform/trust_store.h"
+#include <QByteArray>
+#include <QString>
+
 #include "core/platform/hls_playlist.h"
 #include "core/probe/probe.h"
 #include "core/probe/probe_result.h"
@@ -20,14 +22,14 @@ namespace vantelo {
 // The check of one channel: a chain of requests (redirects, playlists, one
 // segment) made one at a time on a single curl easy handle, which the caller
 // runs in its multi handle. Each request is given the time left of the
-// channel's deadline, so curl ends it on time, and trusts the servers the
-// trust store vouches for, as the player does.
+// channel's deadline, so curl ends it on time, and trusts exactly the
+// certificates of the trust bundle (trust_bundle.h), as the player does.
 class ChannelCheck {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // target and trust must outlive the check.
-    ChannelCheck(const ProbeTarget& target, std::chrono::milliseconds timeout, const TrustStore& trust);
+    // target must outlive the check; caFile is the trust bundle's file.
+    ChannelCheck(const ProbeTarget& target, std::chrono::milliseconds timeout, const QString& caFile);
     ChannelCheck(const ChannelCheck&) = delete;
     ChannelCheck& operator=(const ChannelCheck&) = delete;
 
@@ -68,7 +70,7 @@ private:
     std::string Where() const;
 
     const ProbeTarget& m_target;
-    const TrustStore& m_trust;
+    const QByteArray m_caFile;
     Clock::time_point m_start;
     Clock::time_point m_deadline;
     std::unique_ptr<CURL, EasyDeleter> m_easy;

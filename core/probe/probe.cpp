@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include "core/platform/trust_bundle.h"
 #include "core/probe/channel_check.h"
 
 namespace vantelo {
@@ -38,7 +39,7 @@ Probe::Probe(ProbeOptions options) : m_options(options)
 std::vector<ProbeResult> Probe::Run(const std::vector<ProbeTarget>& targets, const Progress& progress) const
 {
     InitialiseCurlOnce();
-    const TrustStore trust = CurrentTrustStore();
+    const TrustBundle trust(CurrentTrustStore());
     const auto runStart = std::chrono::steady_clock::now();
     const auto runOver = [&] {
         return IsSet(m_options.stop) ||
@@ -84,7 +85,7 @@ std::vector<ProbeResult> Probe::Run(const std::vector<ProbeTarget>& targets, con
         while (running < static_cast<std::size_t>(m_options.concurrency) && next < targets.size() &&
                !IsSet(m_options.hold)) {
             const std::size_t index = next++;
-            checks[index] = std::make_unique<ChannelCheck>(targets[index], m_options.timeout, trust);
+            checks[index] = std::make_unique<ChannelCheck>(targets[index], m_options.timeout, trust.file());
             if (!checks[index]->Begin())
                 finish(index);
             else if (add(index))

@@ -5,10 +5,13 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -276,6 +279,18 @@ void MpvPlayerTest::playlistFetchEngineAndProbeTrustTheSameServers_data()
     QTest::newRow("fetch_and_probe_ignore_SSL_CERT_DIR")
         << QString() << QString::fromLatin1(kSystemCaDirectory) + QLatin1Char(':') + kTestAuthorityFolder
         << AddressOf(1, 3) << true;
+    // With SSL_CERT_FILE unusable and the authority in SSL_CERT_DIR, the player
+    // played the channel but the check marked it "no connection"; a pipe there
+    // froze the check's thread, and the close with it.
+    const QString withTheAuthority = QString::fromLatin1(kSystemCaDirectory) + QLatin1Char(':') + kTestAuthorityFolder;
+    static const QTemporaryDir unusable;
+    const QString pipe = unusable.filePath(QStringLiteral("pipe.pem"));
+    mkfifo(QFile::encodeName(pipe).constData(), 0600);
+    QTest::newRow("check_refused_a_missing_SSL_CERT_FILE")
+        << unusable.filePath(QStringLiteral("missing.pem")) << withTheAuthority << AddressOf(1, 3) << true;
+    QTest::newRow("check_refused_a_garbage_SSL_CERT_FILE")
+        << QStringLiteral(VANTELO_TEST_CATALOGUE) << withTheAuthority << AddressOf(1, 3) << true;
+    QTest::newRow("check_froze_on_a_pipe_as_SSL_CERT_FILE") << pipe << withTheAuthority << AddressOf(1, 3) << true;
     QTest::newRow("authority trusted by no one") << QString() << QString() << AddressOf(1, 3) << false;
     QTest::newRow("certificate for another name")
         << kTestAuthority << QString() << kOtherNameServer + QStringLiteral("/stream.ts") << false;
