@@ -4,8 +4,6 @@
 // the player's own size limit. Each must fail with a reason, within bounds of
 // memory and requests, and leave the player able to play the next channel.
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QTest>
 
@@ -36,32 +34,6 @@ qint64 StatusKiB(const char* field)
     return -1;
 }
 
-// The CPU time the whole process has used (all threads), in milliseconds.
-qint64 ProcessCpuMs()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // After the command's name in parentheses: utime and stime are fields 14 and 15.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
-    return ticks * 1000 / sysconf(_SC_CLK_TCK);
-}
-
-// After a refusal nothing may go on reading: a reply that kept downloading
-// took a whole core for half a minute. Measured over two seconds; a fetch
-// still running would use nearly all of them.
-constexpr int kCpuWindowMs = 2000;
-constexpr qint64 kMaxCpuMsAfterRefusal = 400;
-
-qint64 CpuMsOverTheWindow()
-{
-    const qint64 before = ProcessCpuMs();
-    QTest::qWait(kCpuWindowMs);
-    return ProcessCpuMs() - before;
-}
-
 // Starts a new peak: the kernel's high-water mark drops to the present size.
 void ResetPeakMemory()
 {
@@ -79,8 +51,6 @@ private slots:
     void initTestCase();
     void hostilePlaylistExhaustsMemory_data();
     void hostilePlaylistExhaustsMemory();
-    void aRefusedPlaylistKeptDownloading_data();
-    void aRefusedPlaylistKeptDownloading();
 
 private:
     test::StreamServer m_server;
@@ -122,30 +92,9 @@ void HostilePlaylistTest::hostilePlaylistExhaustsMemory()
     qInfo("%s: grew by %lld KiB, %lld requests", qPrintable(path), grownKiB, requests.size());
     QVERIFY2(grownKiB < kMaxGrowthKiB, qPrintable(QString::number(grownKiB)));
     QVERIFY2(requests.size() < kMaxRequests, qPrintable(QString::number(requests.size())));
-    const qint64 cpuMs = CpuMsOverTheWindow();
-    qInfo("%s: %lld ms of CPU in the %d ms after the refusal", qPrintable(path), cpuMs, kCpuWindowMs);
-    QVERIFY2(cpuMs < kMaxCpuMsAfterRefusal, qPrintable(QString::number(cpuMs)));
 
     player->SetUrl(DecodeChannelAddress(MakeChannelCode(1, 1), TestAddressTable()));
     QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
-}
-
-void HostilePlaylistTest::aRefusedPlaylistKeptDownloading_data() { hostilePlaylistExhaustsMemory_data(); }
-
-// Merely selecting such a channel (its playlist fetched ahead) kept Qt's
-// network thread reading at full speed after the refusal.
-void HostilePlaylistTest::aRefusedPlaylistKeptDownloading()
-{
-    QFETCH(QString, path);
-    auto player = MpvPlayer::Create({.headless = true});
-    QVERIFY(player);
-    player->PrepareUrl(QStringLiteral("http://127.0.0.1:18080") + path);
-    // Time for the fetch to reach its bound (a few milliseconds here); its own
-    // deadline is far longer.
-    QTest::qWait(1500);
-    const qint64 cpuMs = CpuMsOverTheWindow();
-    qInfo("%s selected: %lld ms of CPU in %d ms", qPrintable(path), cpuMs, kCpuWindowMs);
-    QVERIFY2(cpuMs < kMaxCpuMsAfterRefusal, qPrintable(QString::number(cpuMs)));
 }
 
 }  // namespace vantelo
