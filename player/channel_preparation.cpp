@@ -28,10 +28,10 @@ void ChannelPreparation::Select(const QString& address)
         m_afterSelected.start();
 }
 
-std::optional<QString> ChannelPreparation::Take(const QString& address)
+std::optional<PlayTarget> ChannelPreparation::Take(const QString& address)
 {
     const bool fresh = IsReady(address) && m_preparedAt.elapsed() <= m_timing.freshForMs;
-    const std::optional<QString> target = fresh ? m_target : std::nullopt;
+    const std::optional<PlayTarget> target = fresh ? m_target : std::nullopt;
     Drop();
     m_address.clear();
     return target;
@@ -56,8 +56,7 @@ void ChannelPreparation::OnFetched(PlaylistFetch::Outcome outcome)
     // and says why; there is nothing to start from.
     if (outcome != PlaylistFetch::Outcome::Fetched)
         return;
-    const std::optional<QUrl> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    m_target = variant ? variant->toString() : m_address;
+    m_target = ChooseHlsVariant(fetch->body(), fetch->finalUrl()).value_or(PlayTarget{m_address});
     m_preparedAt.start();
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "player/play_target.h"
 #include "player/playlist_fetch.h"
 
 class QNetworkAccessManager;
@@ -45,7 +46,7 @@ public:
     // What to hand the engine for address: the chosen variant, or the address
     // itself when it is no master. Nothing unless address was prepared and is
     // still fresh. Either way the preparation is over.
-    std::optional<QString> Take(const QString& address);
+    std::optional<PlayTarget> Take(const QString& address);
     // The address whose playlist is fetched and ready to play from, if any.
     bool IsReady(const QString& address) const;
 
@@ -60,7 +61,7 @@ private:
     QString m_address;
     QTimer m_afterSelected;
     std::unique_ptr<PlaylistFetch> m_fetch;
-    std::optional<QString> m_target;
+    std::optional<PlayTarget> m_target;
     QElapsedTimer m_preparedAt;
 };
 

@@ -5,7 +5,7 @@
 
 namespace vantelo {
 
-void HlsTargets::Remember(const QString& address, const QString& target)
+void HlsTargets::Remember(const QString& address, const PlayTarget& target)
 {
     if (m_targets.size() >= kMaxAddresses)
         m_targets.clear();
@@ -14,7 +14,7 @@ void HlsTargets::Remember(const QString& address, const QString& target)
 
 void HlsTargets::TakePrepared(ChannelPreparation& preparation, const QString& address)
 {
-    if (const std::optional<QString> prepared = preparation.Take(address))
+    if (const std::optional<PlayTarget> prepared = preparation.Take(address))
         Remember(address, *prepared);
 }
 
@@ -26,10 +26,10 @@ void HlsTargets::Forget(const QString& address)
 std::optional<QString> HlsTargets::StartLoad(const QString& address)
 {
     const auto known = m_targets.constFind(address);
-    m_loadPlaysRememberedVariant = known != m_targets.constEnd() && *known != address;
+    m_loadPlaysRememberedVariant = known != m_targets.constEnd() && known->url != address;
     if (known == m_targets.constEnd())
         return std::nullopt;
-    return *known;
+    return known->url;
 }
 
 }  // namespace vantelo

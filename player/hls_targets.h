@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include "player/play_target.h"
+
 namespace vantelo {
 
 class ChannelPreparation;
@@ -19,7 +21,7 @@ class HlsTargets {
 public:
     static constexpr int kMaxAddresses = 1024;
 
-    void Remember(const QString& address, const QString& target);
+    void Remember(const QString& address, const PlayTarget& target);
     // A channel prepared while it was selected starts from what was fetched;
     // any other preparation is over.
     void TakePrepared(ChannelPreparation& preparation, const QString& address);
@@ -33,9 +35,11 @@ public:
     // The load started last hands the engine a variant learnt before, not the
     // address: if that fails before a picture, the address is asked once more.
     bool LoadPlaysRememberedVariant() const { return m_loadPlaysRememberedVariant; }
+    // What is known for the address; an empty target when nothing is.
+    PlayTarget TargetOf(const QString& address) const { return m_targets.value(address); }
 
 private:
-    QHash<QString, QString> m_targets;
+    QHash<QString, PlayTarget> m_targets;
     bool m_loadPlaysRememberedVariant = false;
 };
 

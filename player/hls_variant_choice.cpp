@@ -7,7 +7,7 @@
 
 namespace vantelo {
 
-std::optional<QUrl> ChooseHlsVariant(const QByteArray& playlist, const QUrl& playlistUrl)
+std::optional<PlayTarget> ChooseHlsVariant(const QByteArray& playlist, const QUrl& playlistUrl)
 {
     const std::string_view text(playlist.constData(), static_cast<std::size_t>(playlist.size()));
     if (!StartsLikePlaylist(text))
@@ -18,18 +18,23 @@ std::optional<QUrl> ChooseHlsVariant(const QByteArray& playlist, const QUrl& pla
         return std::nullopt;
 
     const HlsVariant* best = nullptr;
+    int bestNumber = 0;
+    int number = 0;
     for (const HlsVariant& variant : parsed.variants) {
+        ++number;
         if (!variant.hasVideo)
             continue;
-        if (best == nullptr || variant.bandwidth > best->bandwidth)
+        if (best == nullptr || variant.bandwidth > best->bandwidth) {
             best = &variant;
+            bestNumber = number;
+        }
     }
     if (best == nullptr)
         return std::nullopt;
     const QUrl chosen = playlistUrl.resolved(QUrl(QString::fromStdString(best->uri)));
     if (!chosen.isValid() || (chosen.scheme() != QStringLiteral("http") && chosen.scheme() != QStringLiteral("https")))
         return std::nullopt;
-    return chosen;
+    return PlayTarget{chosen.toString(), bestNumber, number};
 }
 
 }  // namespace vantelo

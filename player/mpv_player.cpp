@@ -4,6 +4,8 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include <QMetaObject>
 #include <QNetworkAccessManager>
@@ -492,13 +494,13 @@ void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString&
     // A variant's playlist is only checked, the engine plays it already.
     if (outcome == PlaylistFetch::Outcome::Failed || role == PlaylistRole::Variant)
         return;
-    const std::optional<QUrl> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    m_targets.Remember(requested, variant ? variant->toString() : requested);
+    const std::optional<PlayTarget> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
+    m_targets.Remember(requested, variant.value_or(PlayTarget{requested}));
     // Too late: the engine found a picture on its own and carries on.
     if (!variant || m_session.sawFirstPicture())
         return;
-    Load(variant->toString());
-    CheckPlaylist(*variant, PlaylistRole::Variant);
+    Load(variant->url);
+    CheckPlaylist(QUrl(variant->url), PlaylistRole::Variant);
 }
 
 void MpvPlayer::Close()
@@ -519,9 +521,100 @@ void MpvPlayer::SetPaused(bool paused)
     if (!paused && !m_session.IsStreamRunning()) {
         if (!m_url.isEmpty())
             SetUrl(m_url);
+        else if (m_startRequest)
+            m_startRequest();
         return;
     }
     SetFlag(names::kPause, paused);
+}
+
+// Read when asked, about once a second while the stream information is shown:
+// none of these waits on the network, the engine answers from what it holds.
+StreamDetails MpvPlayer::streamDetails() const
+{
+    StreamDetails details;
+    if (!m_session.IsStreamRunning())
+        return details;
+    mpv_handle* mpv = m_mpv.get();
+    const auto real = [mpv](const char* name, double unknown) {
+        double value = 0;
+        return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : unknown;
+    };
+    const auto integer = [mpv](const char* name) -> std::optional<std::int64_t> {
+        std::int64_t value = 0;
+        if (mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0)
+            return std::nullopt;
+        return value;
+    };
+    const auto text = [mpv](const char* name) {
+        char* value = mpv_get_property_string(mpv, name);
+        const QString converted = QString::fromUtf8(value);
+        mpv_free(value);
+        return converted;
+    };
+    details.pictureSize = m_videoSize;
+    details.framesPerSecond = real(names::kFramesPerSecond, -1);
+    details.videoCodec = text(names::kVideoFormat);
+    details.audioCodec = text(names::kAudioCodecName);
+    const std::optional<std::int64_t> videoBits = integer(names::kVideoBitrate);
+    const std::optional<std::int64_t> audioBits = integer(names::kAudioBitrate);
+    if (videoBits || audioBits)
+        details.bitsPerSecond = videoBits.value_or(0) + audioBits.value_or(0);
+    const PlayTarget target = m_targets.TargetOf(m_url);
+    details.variant = target.variant;
+    details.variants = target.variants;
+    details.secondsBuffered = real(names::kCacheDuration, -1);
+    const std::optional<std::int64_t> outputDropped = integer(names::kFramesDropped);
+    const std::optional<std::int64_t> decoderDropped = integer(names::kDecoderFramesDropped);
+    if (outputDropped || decoderDropped)
+        details.framesDropped = outputDropped.value_or(0) + decoderDropped.value_or(0);
+    return details;
+}
+
+std::vector<AudioTrack> MpvPlayer::audioTracks() const
+{
+    std::vector<AudioTrack> tracks;
+    if (!m_session.IsStreamRunning())
+        return tracks;
+    mpv_node list{};
+    if (mpv_get_property(m_mpv.get(), names::kTrackList, MPV_FORMAT_NODE, &list) < 0)
+        return tracks;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& entry = list.u.list->values[i];
+            if (entry.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            AudioTrack track;
+            bool isAudio = false;
+            for (int field = 0; field < entry.u.list->num; ++field) {
+                const std::string_view key = entry.u.list->keys[field];
+                const mpv_node& value = entry.u.list->values[field];
+                if (key == "type" && value.format == MPV_FORMAT_STRING)
+                    isAudio = std::string_view(value.u.string) == "audio";
+                else if (key == "id" && value.format == MPV_FORMAT_INT64)
+                    track.id = static_cast<int>(value.u.int64);
+                else if (key == "lang" && value.format == MPV_FORMAT_STRING)
+                    track.language = QString::fromUtf8(value.u.string);
+                else if (key == "title" && value.format == MPV_FORMAT_STRING)
+                    track.title = QString::fromUtf8(value.u.string);
+                else if (key == "selected" && value.format == MPV_FORMAT_FLAG)
+                    track.selected = value.u.flag != 0;
+            }
+            if (isAudio && track.id > 0)
+                tracks.push_back(track);
+        }
+    }
+    mpv_free_node_contents(&list);
+    return tracks;
+}
+
+void MpvPlayer::SelectAudioTrack(int id)
+{
+    const std::vector<AudioTrack> tracks = audioTracks();
+    if (std::none_of(tracks.begin(), tracks.end(), [id](const AudioTrack& track) { return track.id == id; }))
+        return;
+    std::int64_t value = id;
+    mpv_set_property_async(m_mpv.get(), 0, names::kAudioTrack, MPV_FORMAT_INT64, &value);
 }
 
 void MpvPlayer::NotifyChange()

@@ -118,6 +118,10 @@ public:
     void ShowBarInFullScreen(bool shown) override;
     void SetChangeListener(std::function<void()> listener) override { m_changeListener = std::move(listener); }
     void PrepareUrl(const QString& url) override;
+    void SetStartRequest(std::function<void()> request) override { m_startRequest = std::move(request); }
+    StreamDetails streamDetails() const override;
+    std::vector<AudioTrack> audioTracks() const override;
+    void SelectAudioTrack(int id) override;
     // The selected address whose variant is fetched and waits to be played.
     bool IsPrepared(const QString& url) const { return m_preparation != nullptr && m_preparation->IsReady(url); }
     double timePosition() const { return m_timePosition; }
@@ -183,6 +187,7 @@ private:
     bool m_barWanted = true;
     bool m_barInFullScreen = false;
     std::function<void()> m_changeListener;
+    std::function<void()> m_startRequest;
     bool m_fullScreen = false;
     Qt::WindowStates m_windowStateBeforeFullScreen;
     double m_timePosition = 0.0;

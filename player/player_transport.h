@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 
+#include "player/stream_details.h"
 #include "player/stream_status.h"
 
 namespace vantelo {
@@ -36,6 +38,16 @@ public:
     // playing it starts sooner; it plays nothing and leaves the channel
     // playing alone.
     virtual void PrepareUrl(const QString& url) = 0;
+    // Asked when play is wanted (resuming, the play button) while no channel
+    // has been handed to the player yet: whoever knows one to start plays it.
+    // One request; a new one replaces it.
+    virtual void SetStartRequest(std::function<void()> request) = 0;
+    // What the engine tells of the stream playing.
+    virtual StreamDetails streamDetails() const = 0;
+    // The stream's sound tracks in its own order; none while nothing plays.
+    virtual std::vector<AudioTrack> audioTracks() const = 0;
+    // Plays the track of that id from now on; an id the stream lacks is ignored.
+    virtual void SelectAudioTrack(int id) = 0;
 };
 
 }  // namespace vantelo

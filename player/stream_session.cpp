@@ -40,6 +40,8 @@ SessionActions StreamSession::Stop()
     actions.firstFrameDeadline = DeadlineOrder::Stop();
     actions.stallDeadline = DeadlineOrder::Stop();
     actions.stopEngine = true;
+    // A stopped television shows nothing, not the last frame frozen.
+    actions.blankPicture = true;
     return actions;
 }
 

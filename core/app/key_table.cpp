@@ -39,11 +39,16 @@ constexpr KeyBinding kKeys[] = {
     {kMain, Qt::Key_VolumeDown, KeyAction::VolumeDown},
     {kMain, Qt::Key_P, KeyAction::TogglePause},
     {kMain, Qt::Key_MediaTogglePlayPause, KeyAction::TogglePause},
-    {kMain, Qt::Key_MediaPlay, KeyAction::Play},
+    // The keyboard's play key is its play/pause key too: X11 names it
+    // XF86AudioPlay, which Qt gives as MediaPlay, and a key that only played
+    // could not pause.
+    {kMain, Qt::Key_MediaPlay, KeyAction::TogglePause},
     {kMain, Qt::Key_MediaPause, KeyAction::Pause},
     {kMain, Qt::Key_MediaStop, KeyAction::Command, ID_STOP},
     {kMain, Qt::Key_F11, KeyAction::ToggleFullScreen},
     {kMain, Ctrl(Qt::Key_F), KeyAction::Find},
+    {kMain, Qt::Key_I, KeyAction::StreamInformation},
+    {kMain, Qt::Key_A, KeyAction::NextAudioTrack},
     // The channel window: Enter and Esc put it away; F5 checks the streams
     // again, as it reloads a page in a browser.
     {kChannels, Qt::Key_Escape, KeyAction::PutAway},

@@ -19,11 +19,12 @@ enum class KeyAction {
     VolumeUp,
     VolumeDown,
     TogglePause,
-    Play,
     Pause,
     ToggleFullScreen,
     LeaveFullScreen,
     Find,          // the search window, empty
+    StreamInformation,  // the stream information over the picture, on or off
+    NextAudioTrack,     // the stream's next sound track
     CheckStreams,  // check the catalogue's streams again now
     PutAway,       // hide the channel window; the main window brings it back
 };

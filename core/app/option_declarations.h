@@ -13,4 +13,12 @@ namespace vantelo {
 // The tab the channel window shows: 0 the catalogue, 1 the favourites.
 inline constexpr IntegerOption kChannelWindowTab{"ChannelWindowTab", 0, 0, 1};
 
+// The channel playing, or played last, when the program ended: play asks for
+// it again before anything else has played. 0: none.
+inline constexpr IntegerOption kLastChannel{"LastChannel", 0, 0, 2147483647};
+
+// The sound track chosen per channel, as "code:track" pairs apart by spaces,
+// the latest choice last (channel_memory.h).
+inline constexpr TextOption kAudioTracks{"AudioTracks", "", 8192};
+
 }  // namespace vantelo

@@ -6,6 +6,7 @@
 #include "core/lang/pack_section.h"
 #include "core/lang/player_section.h"
 #include "core/lang/stream_check_section.h"
+#include "core/lang/stream_info_section.h"
 #include "core/lang/television_section.h"
 
 namespace vantelo {
@@ -13,10 +14,11 @@ namespace vantelo {
 // Every optional section of Main.xml. The loader reads each of these, and the
 // pack checker holds every shipped pack against them; a new section is its
 // declaration (a header like these) and one row here, then its translations.
-inline constexpr std::array<const PackSection*, 3> kOptionalSections = {
+inline constexpr std::array<const PackSection*, 4> kOptionalSections = {
     &kPlayerSection,
     &kTelevisionSection,
     &kStreamCheckSection,
+    &kStreamInfoSection,
 };
 
 }  // namespace vantelo

@@ -181,8 +181,10 @@ bool CLuvaneDlg::LoadOptions()
 
 bool CLuvaneDlg::SaveOptions()
 {
-    if (m_channelDlg != nullptr)
+    if (m_channelDlg != nullptr) {
         m_options.Set(kChannelWindowTab, m_channelDlg->currentTab());
+        m_channelMemory.RememberLastChannel(m_channelDlg->currentCode());
+    }
     return vantelo::SaveOptions(AppDataFile(kOptionsFileName), m_options);
 }
 
@@ -288,6 +290,7 @@ void CLuvaneDlg::CreateTelevision()
     wiring.channelNames = &m_channelNames;
     wiring.streamCheck = &m_streamChecks->results();
     wiring.prompter = m_services.prompter;
+    wiring.memory = &m_channelMemory;
     wiring.onChange = [this] { UpdateSessionBus(); };
     m_television = std::make_unique<Television>(std::move(wiring));
     connect(m_channelDlg, &CChannelDlg::channelPlayed, this, [this] { m_television->OnChannelPlayed(); });
@@ -346,9 +349,6 @@ void CLuvaneDlg::OnKey(const KeyBinding& key)
     case KeyAction::TogglePause:
         m_television->TogglePaused();
         return;
-    case KeyAction::Play:
-        m_television->SetPaused(false);
-        return;
     case KeyAction::Pause:
         m_television->SetPaused(true);
         return;
@@ -360,6 +360,12 @@ void CLuvaneDlg::OnKey(const KeyBinding& key)
         return;
     case KeyAction::Find:
         m_television->OpenSearch();
+        return;
+    case KeyAction::StreamInformation:
+        m_television->ToggleStreamInformation();
+        return;
+    case KeyAction::NextAudioTrack:
+        m_television->NextAudioTrack();
         return;
     case KeyAction::CheckStreams:
     case KeyAction::PutAway:

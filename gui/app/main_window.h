@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include "core/app/channel_memory.h"
 #include "core/app/key_table.h"
 #include "core/app/menu_shape.h"
 #include "core/app/options.h"
@@ -116,6 +117,7 @@ public:
     ChannelSearchWindow* searchWindow() const { return m_television->searchWindow(); }
     ChannelOverlay* overlay() const { return m_television->overlay(); }
     FullScreenWatch* fullScreenWatch() const { return m_television->fullScreenWatch(); }
+    StreamInfoPanel* streamInfoPanel() const { return m_television->streamInfoPanel(); }
 
 signals:
     // The window has closed and saved: the program ends.
@@ -173,6 +175,9 @@ private:
     bool m_destroyed = false;
     SettingsRecord m_settings;
     Options m_options;
+    ChannelMemory m_channelMemory{m_options, [this](ChannelCode code) {
+                                      return m_channelDlg != nullptr && m_channelDlg->HasChannel(code);
+                                  }};
 };
 
 }  // namespace vantelo

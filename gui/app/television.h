@@ -3,8 +3,11 @@
 
 #include <functional>
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "core/catalogue/channel_lists.h"
 #include "core/lang/language_texts.h"
@@ -19,9 +22,11 @@ class QWidget;
 namespace vantelo {
 
 class CChannelDlg;
+class ChannelMemory;
 class ChannelOverlay;
 class ChannelSearchWindow;
 class FullScreenWatch;
+class StreamInfoPanel;
 
 // What the main window and the channel window share with the television.
 struct TelevisionWiring {
@@ -34,14 +39,16 @@ struct TelevisionWiring {
     const ChannelLists* channelNames = nullptr;
     const StreamCheckResults* streamCheck = nullptr;
     Prompter* prompter = nullptr;
+    ChannelMemory* memory = nullptr;  // the last channel, each channel's sound track
     std::function<void()> onChange;  // the channel, its status or the volume changed
 };
 
 // The main window as a television, beside what its menus do: zapping through
 // the list the channel came from, the volume by fives (also with the wheel over
 // the picture), pause, full screen with the channel's name and status shown
-// over the picture, and the search window. The keys (key_table.h) and the
-// desktop's media controls drive it.
+// over the picture, the search window, the stream information, the sound
+// tracks, and the last channel of the run before brought back by play. The
+// keys (key_table.h) and the desktop's media controls drive it.
 //
 // GUI thread only. Made once the player and the channel window exist, and
 // destroyed before them.
@@ -60,6 +67,11 @@ public:
     void LeaveFullScreen();
     // The search window, with a first letter typed or empty.
     void OpenSearch(const QString& query = {});
+    // The stream information over the picture, on or off.
+    void ToggleStreamInformation();
+    // The stream's next sound track, named over the picture, and kept for the
+    // channel.
+    void NextAudioTrack();
 
     // A channel has been handed to the player.
     void OnChannelPlayed();
@@ -74,6 +86,7 @@ public:
 
     ChannelSearchWindow* searchWindow() const { return m_searchWindow; }
     ChannelOverlay* overlay() const { return m_overlay; }
+    StreamInfoPanel* streamInfoPanel() const { return m_streamInfo; }
     FullScreenWatch* fullScreenWatch() const { return m_fullScreenWatch; }
 
 protected:
@@ -81,6 +94,9 @@ protected:
 
 private:
     void OnPlayerChanged();
+    void PlayLastChannel();
+    void ApplyRememberedAudioTrack();
+    void ShowStreamInformation();
     void FlashOverlay();
     QString StatusLine() const;
     void Guarded(const std::function<void()>& handler);
@@ -91,6 +107,10 @@ private:
     ChannelSearchWindow* m_searchWindow = nullptr;
     ChannelOverlay* m_overlay = nullptr;
     FullScreenWatch* m_fullScreenWatch = nullptr;
+    StreamInfoPanel* m_streamInfo = nullptr;
+    QTimer m_streamInfoUpdate;  // runs while the stream information is on
+    // The sound track the channel played last time, until it can be chosen.
+    std::optional<int> m_audioTrackToApply;
     StreamState m_shownState = StreamState::Idle;
     // The channel window was put away for full screen and comes back after it.
     bool m_channelsAwayForFullScreen = false;

@@ -87,6 +87,8 @@ public:
     // Plays a catalogue channel as a double-click on its leaf would, after
     // selecting it: the search window's choice.
     void PlayFromCatalogue(ChannelCode code);
+    // Whether the catalogue tree holds a channel of that code.
+    bool HasChannel(ChannelCode code) const { return m_leaves.contains(code); }
     // The channel picture of an image index, for the desktop's media widget.
     QIcon ChannelIcon(int image) const;
     // After a check of the streams: marks the channels that did not answer,

@@ -131,7 +131,8 @@ TEST(KeyTableTest, FreeLettersAndDigitsStartTypeToFindWithoutCommandModifiers)
     };
     const Case cases[] = {
         {Qt::Key_T, Qt::NoModifier, true},          {Qt::Key_T, Qt::ShiftModifier, true},
-        {Qt::Key_A, Qt::NoModifier, true},          {Qt::Key_7, Qt::NoModifier, true},
+        {Qt::Key_B, Qt::NoModifier, true},          {Qt::Key_7, Qt::NoModifier, true},
+        {Qt::Key_A, Qt::NoModifier, false},         {Qt::Key_I, Qt::ShiftModifier, false},
         {Qt::Key_7, Qt::KeypadModifier, true},      {Qt::Key_T, Qt::ControlModifier, false},
         {Qt::Key_A, Qt::AltModifier, false},        {Qt::Key_A, Qt::MetaModifier, false},
         {Qt::Key_M, Qt::NoModifier, false},         {Qt::Key_P, Qt::ShiftModifier, false},

@@ -4,6 +4,7 @@
 // keys, the search window, and full screen with its overlay and pointer.
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,9 +14,12 @@
 #include <QWheelEvent>
 
 #include "core/app/key_table.h"
+#include "core/app/option_declarations.h"
+#include "core/app/options_store.h"
 #include "core/catalogue/channel_lists.h"
 #include "gui/app/channel_overlay.h"
 #include "gui/app/full_screen_watch.h"
+#include "gui/app/stream_info_panel.h"
 #include "gui/browser/channel_search_window.h"
 #include "support/language_switch.h"
 #include "support/main_window_fixture.h"
@@ -42,6 +46,11 @@ private slots:
     void fullScreenOverlayShowsTheChannelAndAFailure();
     void fullScreenHidesThePointerAndBringsTheBarAtTheBottom();
     void fullScreenBeforeAnyChannelShowsNoEmptyBox();
+    void theKeyboardsPlayPauseKeyOnlyPlayed();
+    void playBeforeAnyChannelBringsTheLastOneBack();
+    void aLastChannelThatLeftTheCatalogueIsForgotten();
+    void streamInformationComesAndGoesWithI();
+    void soundTracksCycleWithAAndComeBackForTheChannel();
 
 private:
     CChannelDlg* Channels() const { return m_window->channelWindow(); }
@@ -65,6 +74,27 @@ private:
                                  ? QString(QChar(key)).toLower()
                                  : QString();
         QTest::sendKeyEvent(QTest::Click, m_window.get(), key, text, modifiers);
+    }
+
+    // Closed as the user closes it, which writes its files, and started again.
+    void Restart()
+    {
+        m_window->close();
+        m_window = m_fixture->Make();
+        QVERIFY(m_window->OnInitDialog());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    Options SavedOptions() const
+    {
+        Options saved;
+        LoadOptions(m_fixture->appData() + QStringLiteral("/Options.xml"), saved);
+        return saved;
+    }
+    // A channel that plays, with the sound tracks the stream gives.
+    void Playing(std::vector<AudioTrack> tracks)
+    {
+        Player()->tracks = std::move(tracks);
+        Player()->ReportStatus({.state = StreamState::Playing});
     }
 
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -180,10 +210,9 @@ void TelevisionTest::volumePauseAndFullScreenKeys()
     Key(Qt::Key_P);
     Key(Qt::Key_MediaTogglePlayPause);
     Key(Qt::Key_MediaPause);
-    Key(Qt::Key_MediaPlay);
     Key(Qt::Key_F11);
     QCOMPARE(Player()->calls, QStringList({"SetVolume 55", "SetVolume 50", "SetVolume 45", "TogglePaused",
-                                           "TogglePaused", "SetPaused true", "SetPaused false", "SetFullScreen true"}));
+                                           "TogglePaused", "SetPaused true", "SetFullScreen true"}));
 
     // The wheel over the picture, one notch at a time; never past the ends.
     Player()->calls.clear();
@@ -354,6 +383,121 @@ void TelevisionTest::fullScreenBeforeAnyChannelShowsNoEmptyBox()
     QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2, m_window->height() / 2));
     QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 3, m_window->height() / 3));
     QVERIFY(!m_window->overlay()->isVisible());
+}
+
+// X11 gives the keyboard's play/pause key as MediaPlay: it started a stopped
+// channel but could never pause a playing one.
+void TelevisionTest::theKeyboardsPlayPauseKeyOnlyPlayed()
+{
+    Activate();
+    Player()->calls.clear();
+    Key(Qt::Key_MediaPlay);
+    QCOMPARE(Player()->calls, QStringList{"TogglePaused"});
+}
+
+void TelevisionTest::playBeforeAnyChannelBringsTheLastOneBack()
+{
+    const ChannelCode last = MakeChannelCode(1, 0);
+    Channels()->PlayFromCatalogue(last);
+    Restart();
+    QCOMPARE(SavedOptions().Get(kLastChannel), static_cast<int>(last));
+
+    // The start plays nothing; P plays the channel, as if chosen in the tree.
+    QVERIFY(!Player()->calls.join(QLatin1Char(' ')).contains(QStringLiteral("SetUrl")));
+    Activate();
+    Key(Qt::Key_P);
+    QCOMPARE(Channels()->currentCode(), last);
+    QCOMPARE(m_window->windowTitle(), TitleOf(1, 0));
+    QCOMPARE(Tree()->currentItem()->text(0), Name(1, 0));
+    QCOMPARE(Player()->calls.filter(QStringLiteral("SetUrl")).size(), 1);
+    // Zapping goes on from there.
+    Key(Qt::Key_PageDown);
+    QCOMPARE(m_window->windowTitle(), TitleOf(1, 1));
+
+    // A run that plays nothing leaves the channel remembered.
+    Restart();
+    Restart();
+    QCOMPARE(SavedOptions().Get(kLastChannel), static_cast<int>(MakeChannelCode(1, 1)));
+}
+
+void TelevisionTest::aLastChannelThatLeftTheCatalogueIsForgotten()
+{
+    Options stored;
+    stored.Set(kLastChannel, static_cast<int>(MakeChannelCode(13, 250)));
+    QVERIFY(QDir().mkpath(m_fixture->appData()));
+    QVERIFY(SaveOptions(m_fixture->appData() + QStringLiteral("/Options.xml"), stored));
+    Restart();
+    Activate();
+    Player()->calls.clear();
+    Key(Qt::Key_P);
+    QCOMPARE(Player()->calls, QStringList{"TogglePaused"});
+    QCOMPARE(Channels()->currentCode(), ChannelCode(0));
+    QVERIFY(m_fixture->prompter.messages.isEmpty());
+    Restart();
+    QCOMPARE(SavedOptions().Get(kLastChannel), 0);
+}
+
+void TelevisionTest::streamInformationComesAndGoesWithI()
+{
+    StreamInfoPanel* panel = m_window->streamInfoPanel();
+    Channels()->PlayFromCatalogue(MakeChannelCode(1, 0));
+    Player()->details = {.pictureSize = QSize(640, 360), .framesPerSecond = 25, .videoCodec = QStringLiteral("h264"),
+                         .audioCodec = QStringLiteral("aac"), .bitsPerSecond = 1'234'567, .variant = 2, .variants = 3,
+                         .secondsBuffered = 4.2, .framesDropped = 7};
+    Playing({});
+    Activate();
+    Key(Qt::Key_I);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->text(), QStringLiteral("Picture: 640 × 360\nFrame rate: 25 frames/s\nVideo codec: h264\n"
+                                           "Audio codec: aac\nBitrate: 1,235 kbit/s\nHLS variant: 2 of 3\n"
+                                           "Buffered: 4.2 s\nFrames dropped: 7"));
+    // Updated every second while it is on; what the engine does not know is a dash.
+    Player()->details = {.pictureSize = QSize(320, 240)};
+    QTRY_VERIFY(panel->text().startsWith(QStringLiteral("Picture: 320 × 240\nFrame rate: —")));
+    QVERIFY(panel->text().endsWith(QStringLiteral("Frames dropped: —")));
+    Key(Qt::Key_I);
+    QVERIFY(!panel->isVisible());
+    // I is the panel's: it opens no search.
+    QVERIFY(!m_window->searchWindow()->isVisible());
+}
+
+void TelevisionTest::soundTracksCycleWithAAndComeBackForTheChannel()
+{
+    const ChannelCode code = MakeChannelCode(1, 0);
+    const std::vector<AudioTrack> twoLanguages = {{.id = 1, .language = QStringLiteral("eng"), .selected = true},
+                                                  {.id = 2, .language = QStringLiteral("deu")},
+                                                  {.id = 3}};
+    Channels()->PlayFromCatalogue(code);
+    Playing(twoLanguages);
+    Activate();
+    Player()->calls.clear();
+    Key(Qt::Key_A);
+    QCOMPARE(Player()->calls, QStringList{"SelectAudioTrack 2"});
+    QVERIFY(m_window->overlay()->isVisible());
+    QCOMPARE(m_window->overlay()->statusText(), QStringLiteral("Sound track: deu"));
+    Key(Qt::Key_A);
+    QCOMPARE(m_window->overlay()->statusText(), QStringLiteral("Sound track: Track 3 of 3"));
+    Key(Qt::Key_A);
+    Key(Qt::Key_A);
+    QCOMPARE(Player()->calls, (QStringList{"SelectAudioTrack 2", "SelectAudioTrack 3", "SelectAudioTrack 1",
+                                           "SelectAudioTrack 2"}));
+    QVERIFY(!m_window->searchWindow()->isVisible());
+
+    // After a restart the channel plays with its track again, once it plays.
+    Restart();
+    Channels()->PlayFromCatalogue(code);
+    Player()->calls.clear();
+    Playing(twoLanguages);
+    QCOMPARE(Player()->calls, QStringList{"SelectAudioTrack 2"});
+    // Another channel, with a stream of one track, keeps the stream's choice.
+    Channels()->PlayFromCatalogue(MakeChannelCode(1, 1));
+    Player()->calls.clear();
+    Playing({{.id = 1, .selected = true}});
+    QVERIFY(Player()->calls.isEmpty());
+    Activate();
+    Key(Qt::Key_A);
+    QVERIFY(Player()->calls.isEmpty());
+    QCOMPARE(m_window->overlay()->statusText(), QStringLiteral("This channel has one sound track"));
 }
 
 }  // namespace vantelo

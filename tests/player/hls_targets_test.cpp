@@ -16,10 +16,11 @@ TEST(HlsTargetsTest, HandsTheEngineWhatWasLearntUntilItFails)
     EXPECT_EQ(targets.StartLoad(kMaster), std::nullopt);
     EXPECT_FALSE(targets.LoadPlaysRememberedVariant());
 
-    targets.Remember(kMaster, kVariant);
-    targets.Remember(kMediaPlaylist, kMediaPlaylist);
+    targets.Remember(kMaster, PlayTarget{kVariant, 2, 3});
+    targets.Remember(kMediaPlaylist, PlayTarget{kMediaPlaylist});
     EXPECT_EQ(targets.StartLoad(kMaster), kVariant);
     EXPECT_TRUE(targets.LoadPlaysRememberedVariant());
+    EXPECT_EQ(targets.TargetOf(kMaster), (PlayTarget{kVariant, 2, 3}));
     // A playlist that is no master is its own target: no variant to give up.
     EXPECT_EQ(targets.StartLoad(kMediaPlaylist), kMediaPlaylist);
     EXPECT_FALSE(targets.LoadPlaysRememberedVariant());
@@ -36,11 +37,11 @@ TEST(HlsTargetsTest, StartsAfreshBeyondItsBound)
     const auto address = [](int number) { return QStringLiteral("http://cdn.example/%1.m3u8").arg(number); };
     HlsTargets targets;
     for (int number = 0; number < HlsTargets::kMaxAddresses; ++number)
-        targets.Remember(address(number), address(number));
+        targets.Remember(address(number), PlayTarget{address(number)});
     EXPECT_TRUE(targets.Knows(address(0)));
     EXPECT_TRUE(targets.Knows(address(HlsTargets::kMaxAddresses - 1)));
 
-    targets.Remember(address(HlsTargets::kMaxAddresses), address(HlsTargets::kMaxAddresses));
+    targets.Remember(address(HlsTargets::kMaxAddresses), PlayTarget{address(HlsTargets::kMaxAddresses)});
     EXPECT_FALSE(targets.Knows(address(0)));
     EXPECT_FALSE(targets.Knows(address(HlsTargets::kMaxAddresses - 1)));
     EXPECT_TRUE(targets.Knows(address(HlsTargets::kMaxAddresses)));

@@ -18,13 +18,28 @@ class ChooseHlsVariantTest : public testing::TestWithParam<PlaylistCase> {};
 
 TEST_P(ChooseHlsVariantTest, Chooses)
 {
-    const std::optional<QUrl> chosen = ChooseHlsVariant(GetParam().text, kMaster);
+    const std::optional<PlayTarget> chosen = ChooseHlsVariant(GetParam().text, kMaster);
     if (GetParam().expected.isEmpty()) {
-        EXPECT_FALSE(chosen.has_value()) << chosen.value_or(QUrl()).toString().toStdString();
+        EXPECT_FALSE(chosen.has_value()) << chosen.value_or(PlayTarget()).url.toStdString();
     } else {
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(chosen->toString(), GetParam().expected);
+        EXPECT_EQ(chosen->url, GetParam().expected);
     }
+}
+
+// The stream information names the variant by its place in the playlist,
+// counting the variants without video too.
+TEST(ChooseHlsVariantPlaceTest, NamesTheChosenVariantsPlaceAmongAll)
+{
+    const std::optional<PlayTarget> chosen = ChooseHlsVariant(
+        "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=900000,CODECS=\"mp4a.40.2\"\naudio.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=2800000,CODECS=\"avc1.42e01e,mp4a.40.2\"\nhigh.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=800000,CODECS=\"avc1.42e01e,mp4a.40.2\"\nlow.m3u8\n",
+        kMaster);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->url, QStringLiteral("https://cdn.example/live/high.m3u8"));
+    EXPECT_EQ(chosen->variant, 2);
+    EXPECT_EQ(chosen->variants, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

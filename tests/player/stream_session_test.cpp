@@ -317,5 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Failed: HTTP error 404 (Not Found)"}),
     [](const testing::TestParamInfo<SessionCase>& row) { return std::string(row.param.name); });
 
+// Space stopped the channel and its last frame stayed on the screen, frozen,
+// as if it still played.
+TEST(StreamSessionStopTest, StopLeftTheLastFrameOnThePicture)
+{
+    StreamSession session({.firstFrameSeconds = 8, .stallSeconds = 8, .engineNetworkTimeoutSeconds = 7});
+    session.Open(Clock::now());
+    session.FirstPicture();
+    const SessionActions stopped = session.Stop();
+    EXPECT_TRUE(stopped.stopEngine);
+    EXPECT_TRUE(stopped.blankPicture);
+}
+
 }  // namespace
 }  // namespace vantelo

@@ -33,7 +33,11 @@ public:
     void SetStretchToFit(bool stretch) override { Record(QStringLiteral("SetStretchToFit"), stretch); }
     void SetFullScreen(bool fullScreen) override { Record(QStringLiteral("SetFullScreen"), fullScreen); }
     void Stop() override { calls << QStringLiteral("Stop"); }
-    void SetUrl(const QString& url) override { calls << QStringLiteral("SetUrl ") + url; }
+    void SetUrl(const QString& url) override
+    {
+        calls << QStringLiteral("SetUrl ") + url;
+        m_hasUrl = true;
+    }
     void Close() override { calls << QStringLiteral("Close"); }
     bool GetMute() const override { return m_muted; }
     int GetVolume() const override { return m_volume; }
@@ -41,13 +45,32 @@ public:
     // Kept, not written down: the order of the other calls is what tests compare.
     void SetTexts(const NamedTexts& given) override { texts = given; }
 
-    void SetPaused(bool paused) override { Record(QStringLiteral("SetPaused"), paused); }
-    void TogglePaused() override { calls << QStringLiteral("TogglePaused"); }
+    // As the real player: play wanted before any channel asks for one.
+    void SetPaused(bool paused) override
+    {
+        Record(QStringLiteral("SetPaused"), paused);
+        if (!paused)
+            AskToStart();
+    }
+    void TogglePaused() override
+    {
+        calls << QStringLiteral("TogglePaused");
+        AskToStart();
+    }
     const StreamStatus& status() const override { return m_status; }
     void ShowBarInFullScreen(bool shown) override { barInFullScreen = shown; }
     void SetChangeListener(std::function<void()> listener) override { m_listener = std::move(listener); }
     // Kept apart from the calls: selections come and go around them.
     void PrepareUrl(const QString& url) override { prepared << url; }
+    void SetStartRequest(std::function<void()> request) override { m_startRequest = std::move(request); }
+    StreamDetails streamDetails() const override { return details; }
+    std::vector<AudioTrack> audioTracks() const override { return tracks; }
+    void SelectAudioTrack(int id) override
+    {
+        calls << QStringLiteral("SelectAudioTrack %1").arg(id);
+        for (AudioTrack& track : tracks)
+            track.selected = track.id == id;
+    }
 
     // What a real player would come to say about its stream.
     void ReportStatus(const StreamStatus& status)
@@ -61,9 +84,17 @@ public:
     NamedTexts texts;
     bool barInFullScreen = false;
     bool opening = false;  // what IsOpening() answers
+    StreamDetails details;            // what streamDetails() answers
+    std::vector<AudioTrack> tracks;   // what audioTracks() answers
 
 private:
     void Record(const QString& name, bool value) { calls << name + (value ? QStringLiteral(" true") : QStringLiteral(" false")); }
+
+    void AskToStart()
+    {
+        if (!m_hasUrl && m_startRequest)
+            m_startRequest();
+    }
 
     void Changed()
     {
@@ -75,6 +106,8 @@ private:
     int m_volume = 100;
     StreamStatus m_status;
     std::function<void()> m_listener;
+    std::function<void()> m_startRequest;
+    bool m_hasUrl = false;
 };
 
 }  // namespace vantelo::test
