@@ -17,6 +17,7 @@ inline constexpr const char* kVideoTrack = "vid";
 inline constexpr const char* kAudioTrack = "aid";
 inline constexpr const char* kTrackList = "track-list";
 inline constexpr const char* kFramesPerSecond = "container-fps";
+inline constexpr const char* kEstimatedFramesPerSecond = "estimated-vf-fps";
 inline constexpr const char* kVideoFormat = "video-format";
 inline constexpr const char* kAudioCodecName = "audio-codec-name";
 inline constexpr const char* kVideoBitrate = "video-bitrate";

@@ -553,7 +553,9 @@ StreamDetails MpvPlayer::streamDetails() const
         return converted;
     };
     details.pictureSize = m_videoSize;
-    details.framesPerSecond = real(names::kFramesPerSecond, -1);
+    // The container's rate where it states one; MPEG-TS often does not, and
+    // then the rate the frames come at.
+    details.framesPerSecond = real(names::kFramesPerSecond, real(names::kEstimatedFramesPerSecond, -1));
     details.videoCodec = text(names::kVideoFormat);
     details.audioCodec = text(names::kAudioCodecName);
     const std::optional<std::int64_t> videoBits = integer(names::kVideoBitrate);

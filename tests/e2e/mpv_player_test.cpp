@@ -56,6 +56,8 @@ private slots:
     void failsAtOnceWhenAServerCannotProveWhoItIs();
     void playlistFetchEngineAndProbeTrustTheSameServers_data();
     void playlistFetchEngineAndProbeTrustTheSameServers();
+    void theEngineTellsWhatTheStreamIs();
+    void aSoundTrackChosenIsTheOneTheEnginePlays();
 
 private:
     static QString AddressOf(int table, int index)
@@ -321,6 +323,52 @@ void MpvPlayerTest::playlistFetchEngineAndProbeTrustTheSameServers()
     const std::vector<ProbeTarget> targets{{MakeChannelCode(1, 3), url.toStdString()}};
     const std::vector<ProbeResult> results = Probe({.concurrency = 1}).Run(targets);
     QVERIFY2((results.front().verdict == Verdict::Ok) == trusted, results.front().detail.c_str());
+}
+
+void MpvPlayerTest::theEngineTellsWhatTheStreamIs()
+{
+    auto player = MpvPlayer::Create({.headless = true});
+    QVERIFY(player);
+    QCOMPARE(player->streamDetails().pictureSize, QSize());
+    player->SetUrl(QStringLiteral("http://127.0.0.1:18080/master.m3u8"));
+    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->streamDetails().variants != 0, 10000);
+    const StreamDetails details = player->streamDetails();
+    QCOMPARE(details.pictureSize, QSize(320, 240));
+    QCOMPARE(details.framesPerSecond, 25.0);
+    QCOMPARE(details.videoCodec, QStringLiteral("h264"));
+    QCOMPARE(details.audioCodec, QStringLiteral("aac"));
+    // The better of the master's two variants, the second.
+    QCOMPARE(details.variant, 2);
+    QCOMPARE(details.variants, 2);
+    QVERIFY(details.secondsBuffered >= 0);
+    QVERIFY(details.framesDropped >= 0);
+
+    player->Stop();
+    QCOMPARE(player->streamDetails().pictureSize, QSize());
+    QVERIFY(player->audioTracks().empty());
+}
+
+void MpvPlayerTest::aSoundTrackChosenIsTheOneTheEnginePlays()
+{
+    auto player = MpvPlayer::Create({.headless = true});
+    QVERIFY(player);
+    player->SetUrl(QStringLiteral("http://127.0.0.1:18080/two-languages.ts"));
+    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
+    const std::vector<AudioTrack> first = player->audioTracks();
+    QCOMPARE(first.size(), std::size_t{2});
+    QCOMPARE(first[0].language, QStringLiteral("eng"));
+    QCOMPARE(first[1].language, QStringLiteral("deu"));
+    QVERIFY(first[0].selected && !first[1].selected);
+
+    player->SelectAudioTrack(first[1].id);
+    QTRY_VERIFY_WITH_TIMEOUT(player->audioTracks().at(1).selected, 10000);
+    QVERIFY(!player->audioTracks().at(0).selected);
+    // A track the stream lacks changes nothing.
+    player->SelectAudioTrack(7);
+    QTest::qWait(200);
+    QVERIFY(player->audioTracks().at(1).selected);
+    QCOMPARE(player->status().state, StreamState::Playing);
 }
 
 }  // namespace vantelo

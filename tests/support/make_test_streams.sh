@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the small local test streams: an H.264/AAC MPEG-TS file, an HLS copy of
-# it and a minute-long one. Skips the work when they are already there.
+# it, a minute-long one and one with two sound tracks. Skips the work when they are already there.
 set -euo pipefail
 out="${1:?usage: make_test_streams.sh OUTPUT_FOLDER}"
 mkdir -p "$out/hls"
@@ -23,6 +23,18 @@ if [ ! -s "$out/long/stream.ts" ]; then
         -t 60 -c:v libx264 -preset ultrafast -tune zerolatency -g 25 -pix_fmt yuv420p \
         -c:a aac -b:a 64k -f mpegts "$out/long/stream.ts.part"
     mv "$out/long/stream.ts.part" "$out/long/stream.ts"
+fi
+# Two sound tracks tagged in two languages, a tone apart, for the choice of
+# sound track.
+if [ ! -s "$out/two-languages.ts" ]; then
+    ffmpeg -loglevel error -y \
+        -f lavfi -i "testsrc2=size=320x240:rate=25" \
+        -f lavfi -i "sine=frequency=440:sample_rate=48000" \
+        -f lavfi -i "sine=frequency=660:sample_rate=48000" \
+        -t 30 -map 0:v -map 1:a -map 2:a -c:v libx264 -preset ultrafast -tune zerolatency -g 25 -pix_fmt yuv420p \
+        -c:a aac -b:a 64k -metadata:s:a:0 language=eng -metadata:s:a:1 language=deu \
+        -f mpegts "$out/two-languages.ts.part"
+    mv "$out/two-languages.ts.part" "$out/two-languages.ts"
 fi
 # Served as a folder of its own, with the other streams beside it.
 ln -sfn ../hls "$out/long/hls"
