@@ -124,7 +124,7 @@ class MediaPlayerPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanGoNext READ CanZap)
     Q_PROPERTY(bool CanGoPrevious READ CanZap)
     Q_PROPERTY(bool CanPlay READ CanPlay)
-    Q_PROPERTY(bool CanPause READ CanPlay)
+    Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanSeek READ CanSeek)
     Q_PROPERTY(bool CanControl READ CanControl)
 public:
@@ -144,7 +144,8 @@ public:
     }
     qlonglong Position() const { return 0; }
     bool CanZap() const { return m_bus->state().canZap; }
-    bool CanPlay() const { return m_bus->state().hasChannel; }
+    bool CanPlay() const { return m_bus->state().canPlay; }
+    bool CanPause() const { return m_bus->state().hasChannel; }
     bool CanSeek() const { return false; }
     bool CanControl() const { return true; }
 
@@ -215,10 +216,10 @@ void MediaPlayerBus::Update(const MediaPlayerState& state)
         changed.insert(QStringLiteral("CanGoNext"), state.canZap);
         changed.insert(QStringLiteral("CanGoPrevious"), state.canZap);
     }
-    if (before.hasChannel != state.hasChannel) {
-        changed.insert(QStringLiteral("CanPlay"), state.hasChannel);
+    if (before.canPlay != state.canPlay)
+        changed.insert(QStringLiteral("CanPlay"), state.canPlay);
+    if (before.hasChannel != state.hasChannel)
         changed.insert(QStringLiteral("CanPause"), state.hasChannel);
-    }
     const bool sameChannel = before.hasChannel == state.hasChannel && before.channelCode == state.channelCode &&
                              before.title == state.title && before.description == state.description &&
                              before.artUrl == state.artUrl;

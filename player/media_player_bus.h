@@ -32,6 +32,7 @@ struct MediaPlayerState {
     int volume = 100;  // 0-100
     bool canZap = false;    // next and previous have a list to go through
     bool hasChannel = false;  // something to play again
+    bool canPlay = false;     // a channel to play again, or the last run's to bring back
     quint32 channelCode = 0;
     QString title;        // the channel's name
     QString description;  // the channel's description in the current pack

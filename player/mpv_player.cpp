@@ -558,6 +558,14 @@ StreamDetails MpvPlayer::streamDetails() const
     details.framesPerSecond = real(names::kFramesPerSecond, real(names::kEstimatedFramesPerSecond, -1));
     details.videoCodec = text(names::kVideoFormat);
     details.audioCodec = text(names::kAudioCodecName);
+    // Without a sound device no sound is decoded; the stream still says what
+    // its sound is.
+    if (details.audioCodec.isEmpty()) {
+        const std::vector<AudioTrack> tracks = audioTracks();
+        const auto shown = std::find_if(tracks.begin(), tracks.end(), [](const AudioTrack& track) { return track.selected; });
+        if (shown != tracks.end() || !tracks.empty())
+            details.audioCodec = (shown != tracks.end() ? *shown : tracks.front()).codec;
+    }
     const std::optional<std::int64_t> videoBits = integer(names::kVideoBitrate);
     const std::optional<std::int64_t> audioBits = integer(names::kAudioBitrate);
     if (videoBits || audioBits)
@@ -599,6 +607,8 @@ std::vector<AudioTrack> MpvPlayer::audioTracks() const
                     track.language = QString::fromUtf8(value.u.string);
                 else if (key == "title" && value.format == MPV_FORMAT_STRING)
                     track.title = QString::fromUtf8(value.u.string);
+                else if (key == "codec" && value.format == MPV_FORMAT_STRING)
+                    track.codec = QString::fromUtf8(value.u.string);
                 else if (key == "selected" && value.format == MPV_FORMAT_FLAG)
                     track.selected = value.u.flag != 0;
             }

@@ -27,6 +27,7 @@ struct AudioTrack {
     int id = 0;  // the engine's number for it, from 1
     QString language{};  // as tagged ("eng"), or empty
     QString title{};     // as tagged, or empty
+    QString codec{};     // the engine's short name: "aac"
     bool selected = false;
 
     bool operator==(const AudioTrack&) const = default;

@@ -13,7 +13,9 @@
 namespace vantelo {
 namespace {
 
-constexpr int kArtPixels = 128;
+// Media widgets show the picture large; drawn from the SVG at this size, not
+// scaled up from a row's.
+constexpr int kArtPixels = 256;
 
 // The media widget shows a picture from a file: the channel's picture is
 // written once per image into the user's cache folder.
@@ -21,9 +23,10 @@ QString ChannelArtUrl(const CChannelDlg& channels, int image)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                            QStringLiteral("/channel-pictures");
-    const QString path = folder + QStringLiteral("/%1.png").arg(image);
+    // Named by size too: files of an older, smaller size are not taken for these.
+    const QString path = folder + QStringLiteral("/%1-%2.png").arg(image).arg(kArtPixels);
     if (!QFileInfo::exists(path)) {
-        const QPixmap picture = channels.ChannelIcon(image).pixmap(kArtPixels, kArtPixels);
+        const QPixmap picture = channels.ChannelArt(image, kArtPixels);
         if (picture.isNull() || !QDir().mkpath(folder) || !picture.save(path, "PNG"))
             return {};
     }
@@ -60,6 +63,7 @@ void CLuvaneDlg::UpdateSessionBus()
     state.canZap = m_channelDlg->CanPlayNeighbour();
     const ChannelCode code = m_channelDlg->currentCode();
     state.hasChannel = code != 0;
+    state.canPlay = state.hasChannel || m_channelMemory.LastChannel() != 0;
     if (state.hasChannel) {
         state.channelCode = code;
         state.title = m_channelDlg->currentName();

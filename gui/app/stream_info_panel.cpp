@@ -88,6 +88,8 @@ StreamInfoPanel::StreamInfoPanel(QWidget* picture)
 void StreamInfoPanel::Show(const QString& title, const std::vector<StreamInfoRow>& rows)
 {
     m_title->setText(title);
+    // Named like its heading, so that the window system and its tools see what it is.
+    setWindowTitle(title);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         for (int column = 0; column < 2; ++column) {
             QLayoutItem* item = m_rows->itemAtPosition(row, column);

@@ -234,13 +234,16 @@ void Television::OnPlayerChanged()
 void Television::OnFullScreenChanged(bool fullScreen)
 {
     m_fullScreenWatch->SetActive(fullScreen);
+    // What stood over the picture is placed for the picture as it is now.
+    m_overlay->Withdraw();
+    if (m_streamInfoUpdate.isActive())
+        ShowStreamInformation();
     QWidget* channels = m_wiring.channels;
     if (fullScreen && channels->isVisible()) {
         channels->hide();
         m_channelsAwayForFullScreen = true;
     }
     if (!fullScreen) {
-        m_overlay->Withdraw();
         if (m_channelsAwayForFullScreen)
             channels->show();
         m_channelsAwayForFullScreen = false;

@@ -32,6 +32,13 @@ QIcon ChannelPictures::Picture(int image) const
     return m_pictures[static_cast<std::size_t>(image)];
 }
 
+QPixmap ChannelPictures::LargePicture(int image, int side) const
+{
+    if (image < 0 || image >= kChannelIconCount)
+        return {};
+    return SvgIcon(QStringLiteral(":/channels/%1.svg").arg(kFirstChannelIconId + image), side).pixmap(side, side);
+}
+
 QIcon ChannelPictures::MarkedPicture(int image) const
 {
     const int slot = image >= 0 && image < kChannelIconCount ? image : kChannelIconCount;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 #include "gui/platform/blank_icon.h"
@@ -20,6 +21,9 @@ public:
     void Load(const QString& iconsFile);
 
     QIcon Picture(int image) const;
+    // The picture drawn anew from its SVG at side × side pixels, for places
+    // far larger than a row (the desktop's media widget); null when missing.
+    QPixmap LargePicture(int image, int side) const;
     // Dimmed, with a red mark in its lower right corner.
     QIcon MarkedPicture(int image) const;
 

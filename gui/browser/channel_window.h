@@ -91,6 +91,7 @@ public:
     bool HasChannel(ChannelCode code) const { return m_leaves.contains(code); }
     // The channel picture of an image index, for the desktop's media widget.
     QIcon ChannelIcon(int image) const;
+    QPixmap ChannelArt(int image, int side) const { return m_pictures.LargePicture(image, side); }
     // After a check of the streams: marks the channels that did not answer,
     // and unmarks those that answer again.
     void ShowStreamCheck();

@@ -327,7 +327,10 @@ def media_controls_did_not_see_the_program(context):
         art = str(metadata["mpris:artUrl"])
         assert art.startswith("file://") and "/Vantelo/" in art, art
         with open(art[len("file://"):], "rb") as picture:
-            assert picture.read(8) == b"\x89PNG\r\n\x1a\n", art
+            header = picture.read(24)
+        assert header[:8] == b"\x89PNG\r\n\x1a\n", art
+        # Drawn large from the picture's source, not a row's 16 pixels scaled up.
+        assert (int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")) == (256, 256), art
 
         # As a desktop's media widget sees it, through playerctl.
         def playerctl(*arguments):
@@ -391,11 +394,69 @@ def media_widget_kept_the_old_languages_description(context):
     assert program.close() == 0
 
 
+def stop_left_the_last_frame(context):
+    """Space stopped the channel, but its last frame stayed on the screen,
+    frozen, as if it still played."""
+    program = context.program().start()
+    program.play_first_music_channel()
+    context.desktop.focus(program.main)
+    context.desktop.keys("space")
+    wait_for(lambda: context.desktop.distinct_colours(program.picture_rect()) == 1, 10, "a plain picture")
+    assert set(context.desktop.pixels(program.picture_rect())[:3]) == {0}, "the stopped picture is not black"
+    assert program.close() == 0
+
+
+def last_channel_comes_back_with_play(context):
+    """The channel of the last run is played by P, or by the media-player
+    interface's Play, before anything else has played; the start plays nothing."""
+    first = context.program().start()
+    first.play_first_music_channel()
+    played = title(first)
+    assert first.close() == 0
+
+    again = Program(context.desktop, context.arguments.program, config=first.config)
+    context.programs.append(again)
+    again.start()
+    time.sleep(2)
+    assert title(again) == "", "the start played something"
+    if os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        import dbus  # Debian's python3-dbus, present where a session bus is
+        properties = media_player_properties(dbus.SessionBus())
+        assert properties.Get(PLAYER_INTERFACE, "CanPlay"), "nothing to play for the media widget"
+        assert not properties.Get(PLAYER_INTERFACE, "CanPause")
+    context.desktop.focus(again.main)
+    context.desktop.keys("p")
+    wait_for(lambda: title(again) == played, 10, "the last channel's title")
+    wait_for(lambda: again.picture_moves(), 30, "the last channel's picture")
+    assert again.close() == 0
+
+
+def stream_information_shows_the_stream(context):
+    """I puts the stream's information over the picture and takes it away."""
+    program = context.program().start()
+    program.play_first_music_channel()
+    context.desktop.focus(program.main)
+    context.desktop.keys("i")
+    panel = wait_for(lambda: context.desktop.find_window("Stream information"), 10, "the stream information")
+    x, y, width, height = context.desktop.client_rect(panel)
+    main_x, main_y, main_width, _ = context.desktop.client_rect(program.main)
+    assert main_x < x and x + width < main_x + main_width and main_y < y, "not over the picture"
+    assert context.desktop.distinct_colours((x, y, width, height)) > 2, "an empty box"
+    shots = os.environ.get("VANTELO_SCREENSHOTS")
+    if shots:
+        context.desktop.screenshot(os.path.join(shots, "stream-information.png"),
+                                   context.desktop.client_rect(program.main))
+    context.desktop.keys("i")
+    wait_for(lambda: not context.desktop.find_window("Stream information"), 10, "the information gone")
+    assert program.close() == 0
+
+
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
          signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
-         media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description]
+         media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description,
+         stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream]
 
 
 class Context:
