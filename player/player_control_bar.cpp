@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/player_control_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -8,14 +9,14 @@
 #include <QToolButton>
 
 #include "player/elided_label.h"
+#include "player/palette_icon.h"
 
 namespace vantelo {
 namespace {
 
-QToolButton* MakeButton(QWidget* parent, const QIcon& icon, const char* name)
+QToolButton* MakeButton(QWidget* parent, const char* name)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(icon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);  // keys stay with the main window
     button->setObjectName(QString::fromLatin1(name));
@@ -26,17 +27,20 @@ QToolButton* MakeButton(QWidget* parent, const QIcon& icon, const char* name)
 
 PlayerControlBar::PlayerControlBar(QWidget* parent)
     : QWidget(parent),
-      m_playIcon(style()->standardIcon(QStyle::SP_MediaPlay)),
-      m_pauseIcon(style()->standardIcon(QStyle::SP_MediaPause)),
-      m_soundIcon(style()->standardIcon(QStyle::SP_MediaVolume)),
-      m_mutedIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted)),
-      m_playPause(MakeButton(this, m_playIcon, "playPause")),
-      m_stop(MakeButton(this, style()->standardIcon(QStyle::SP_MediaStop), "stop")),
-      m_mute(MakeButton(this, m_soundIcon, "mute")),
+      m_styleIcons{style()->standardIcon(QStyle::SP_MediaPlay),
+                   style()->standardIcon(QStyle::SP_MediaPause),
+                   style()->standardIcon(QStyle::SP_MediaVolume),
+                   style()->standardIcon(QStyle::SP_MediaVolumeMuted),
+                   style()->standardIcon(QStyle::SP_MediaStop),
+                   style()->standardIcon(QStyle::SP_TitleBarMaxButton)},
+      m_playPause(MakeButton(this, "playPause")),
+      m_stop(MakeButton(this, "stop")),
+      m_mute(MakeButton(this, "mute")),
       m_volume(new QSlider(Qt::Horizontal, this)),
-      m_fullScreen(MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarMaxButton), "fullScreen")),
+      m_fullScreen(MakeButton(this, "fullScreen")),
       m_statusLine(new ElidedLabel(this))
 {
+    ShowIcons();
     m_volume->setRange(0, 100);
     m_volume->setFixedWidth(80);
     m_volume->setFocusPolicy(Qt::NoFocus);
@@ -64,6 +68,25 @@ PlayerControlBar::PlayerControlBar(QWidget* parent)
     connect(m_fullScreen, &QToolButton::clicked, this, &PlayerControlBar::fullScreenClicked);
 }
 
+void PlayerControlBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ShowIcons();
+}
+
+void PlayerControlBar::ShowIcons()
+{
+    const QPalette& shown = palette();
+    m_icons = {IconForPalette(m_styleIcons.play, shown),  IconForPalette(m_styleIcons.pause, shown),
+               IconForPalette(m_styleIcons.sound, shown), IconForPalette(m_styleIcons.muted, shown),
+               IconForPalette(m_styleIcons.stop, shown),  IconForPalette(m_styleIcons.fullScreen, shown)};
+    m_playPause->setIcon(m_playing ? m_icons.pause : m_icons.play);
+    m_mute->setIcon(m_muted ? m_icons.muted : m_icons.sound);
+    m_stop->setIcon(m_icons.stop);
+    m_fullScreen->setIcon(m_icons.fullScreen);
+}
+
 void PlayerControlBar::NameButton(QToolButton* button, PlayerText which)
 {
     // The buttons show only icons: the tooltip says what one does, and the
@@ -85,14 +108,14 @@ void PlayerControlBar::NameControls()
 void PlayerControlBar::ShowPlaying(bool playing)
 {
     m_playing = playing;
-    m_playPause->setIcon(playing ? m_pauseIcon : m_playIcon);
+    m_playPause->setIcon(playing ? m_icons.pause : m_icons.play);
     NameButton(m_playPause, playing ? PlayerText::Pause : PlayerText::Play);
 }
 
 void PlayerControlBar::ShowMuted(bool muted)
 {
     m_muted = muted;
-    m_mute->setIcon(muted ? m_mutedIcon : m_soundIcon);
+    m_mute->setIcon(muted ? m_icons.muted : m_icons.sound);
     NameButton(m_mute, muted ? PlayerText::SoundOn : PlayerText::Mute);
 }
 

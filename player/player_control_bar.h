@@ -40,17 +40,28 @@ signals:
     void volumeMoved(int volume);
     void fullScreenClicked();
 
+protected:
+    // A new palette (the desktop turned dark or light): the icons follow.
+    void changeEvent(QEvent* event) override;
+
 private:
     QString Text(PlayerText which) const { return TextIn(m_texts, which); }
+    void ShowIcons();
     void NameButton(QToolButton* button, PlayerText which);
     void NameControls();
 
-    // Made once: every new icon from the style puts new pixmaps into Qt's
-    // pixmap cache, and the state changes with every channel.
-    const QIcon m_playIcon;
-    const QIcon m_pauseIcon;
-    const QIcon m_soundIcon;
-    const QIcon m_mutedIcon;
+    // Made once, and once for each palette: every new icon puts new pixmaps
+    // into Qt's pixmap cache, and the state changes with every channel.
+    struct Icons {
+        QIcon play;
+        QIcon pause;
+        QIcon sound;
+        QIcon muted;
+        QIcon stop;
+        QIcon fullScreen;
+    };
+    const Icons m_styleIcons;
+    Icons m_icons;  // the style's, as the palette shows them
     NamedTexts m_texts;
     StreamStatus m_shownStatus;
     bool m_playing = false;

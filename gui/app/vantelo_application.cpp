@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QtGlobal>
 
 #include "core/app/product_version.h"
@@ -16,6 +17,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/termination_signals.h"
+#include "gui/platform/color_scheme_palette.h"
 #include "gui/platform/desktop_shell.h"
 #include "gui/platform/message_box_prompter.h"
 #include "player/heap_memory.h"
@@ -66,6 +68,10 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
     QApplication::setDesktopFileName(QStringLiteral("vantelo"));
     // The channel window may stay open; the program ends with the main window.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Asked now, answered while the windows are made: a dark desktop gets
+    // dark windows, and a portal that is slow or absent delays nothing.
+    ColorSchemePalette colorScheme(QDBusConnection::sessionBus());
 
     // A second start on the same configuration folder only brings the first
     // one's windows to the front. One that cannot tell whether another runs,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/browser/channel_pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QResource>
 
@@ -42,6 +44,13 @@ QPixmap ChannelPictures::LargePicture(int image, int side) const
 QIcon ChannelPictures::MarkedPicture(int image) const
 {
     const int slot = image >= 0 && image < kChannelIconCount ? image : kChannelIconCount;
+    // The dimmed picture is drawn towards the palette's background: a new
+    // palette needs new pictures.
+    const qint64 palette = QGuiApplication::palette().cacheKey();
+    if (palette != m_markedForPalette) {
+        m_marked.clear();
+        m_markedForPalette = palette;
+    }
     m_marked.resize(kChannelIconCount + 1);
     QIcon& marked = m_marked[static_cast<std::size_t>(slot)];
     if (!marked.isNull())

@@ -31,6 +31,7 @@ private:
     std::vector<QIcon> m_pictures;
     const QIcon m_blank = BlankIcon(16);
     mutable std::vector<QIcon> m_marked;  // made when first needed, by image index
+    mutable qint64 m_markedForPalette = 0;  // the application palette they were made with
 };
 
 }  // namespace vantelo

@@ -137,7 +137,7 @@ QString CChannelDlg::DescriptionOf(ChannelCode code) const
     return description.isEmpty() ? note : description + QStringLiteral("\n\n") + note;
 }
 
-void CChannelDlg::ShowStreamCheck()
+void CChannelDlg::MarkRows()
 {
     for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it) {
         if (CodeOf(*it) == 0)
@@ -147,12 +147,26 @@ void CChannelDlg::ShowStreamCheck()
     }
     for (int i = 0; i < m_favList->topLevelItemCount(); ++i)
         m_marks.MarkChannel(*m_favList->topLevelItem(i));
+}
+
+void CChannelDlg::ShowStreamCheck()
+{
+    MarkRows();
     // The description of the channel selected says what was found too.
     const ChannelCode selected = m_tabs->currentIndex() == 0 ? CodeOf(m_tree->selectedItems().value(0))
                                  : m_favList->HasSelection() ? CodeOf(m_favList->SelectedItem())
                                                             : 0;
     if (selected != 0)
         m_description->setPlainText(DescriptionOf(selected));
+}
+
+void CChannelDlg::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The dimmed rows carry a colour made from the palette they were marked
+    // with; in a new palette (the desktop turned dark or light) they follow.
+    if (event->type() == QEvent::PaletteChange && m_controlsReady)
+        MarkRows();
 }
 
 void CChannelDlg::Guarded(const std::function<void()>& handler)

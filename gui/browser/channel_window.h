@@ -114,11 +114,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const QString& Text(int entry) const;
     QString DescriptionOf(ChannelCode code) const;
+    // Marks the channels the last check found not answering, in both views.
+    void MarkRows();
     void Guarded(const std::function<void()>& handler);
     // Enter and Esc put the window away; F5 checks the streams again.
     void OnKey(const KeyBinding& key);

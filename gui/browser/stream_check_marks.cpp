@@ -7,6 +7,7 @@
 #include "core/lang/stream_check_section.h"
 #include "core/probe/stream_check_texts.h"
 #include "gui/browser/channel_items.h"
+#include "gui/platform/text_contrast.h"
 
 namespace vantelo {
 namespace {
@@ -54,7 +55,7 @@ void StreamCheckMarks::MarkChannel(QTreeWidgetItem& item) const
         item.setData(0, Qt::ForegroundRole, QVariant());
         item.setIcon(0, m_pictures.Picture(image));
     } else {
-        item.setForeground(0, m_window.palette().brush(QPalette::Disabled, QPalette::Text));
+        item.setForeground(0, ReadableDimmedText(m_window.palette()));
         item.setIcon(0, m_pictures.MarkedPicture(image));
     }
     item.setToolTip(0, note);

@@ -20,7 +20,8 @@ namespace vantelo {
 class StreamCheckMarks {
 public:
     // results may be nullptr: every channel is then shown alike. A channel is
-    // dimmed with the disabled text colour of the window's palette.
+    // dimmed towards the background of the window's palette, as far as it
+    // stays readable; after the palette changes, its rows are marked again.
     StreamCheckMarks(const StreamCheckResults* results, const LanguageTexts& texts, const ChannelPictures& pictures,
                      const QWidget& window);
 

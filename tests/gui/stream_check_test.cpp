@@ -15,6 +15,7 @@
 #include "core/probe/stream_check_store.h"
 #include "core/probe/stream_check_texts.h"
 #include "gui/catalogue/stream_checker.h"
+#include "gui/platform/text_contrast.h"
 #include "support/file_bytes.h"
 #include "support/main_window_fixture.h"
 #include "support/scoped_environment.h"
@@ -172,7 +173,8 @@ void StreamCheckTest::aCheckAtStartMarksWhatDidNotAnswer()
     QTreeWidgetItem* missing = Leaf(kMissing);
     QCOMPARE(missing->toolTip(0), QStringLiteral("Did not answer: HTTP 404, checked ") + checked);
     QCOMPARE(Leaf(kClosedPort)->toolTip(0), QStringLiteral("Did not answer: no connection, checked ") + checked);
-    QCOMPARE(missing->foreground(0).color(), Tree()->palette().color(QPalette::Disabled, QPalette::Text));
+    QCOMPARE(missing->foreground(0).color(), ReadableDimmedText(m_window->channelWindow()->palette()));
+    QVERIFY(missing->foreground(0).color() != Tree()->palette().color(QPalette::Text));
     QVERIFY(missing->icon(0).cacheKey() != good->icon(0).cacheKey());
     QCOMPARE(missing->text(0), ChannelText(m_window->channelNames(), kMissing));
 

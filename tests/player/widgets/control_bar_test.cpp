@@ -3,6 +3,8 @@
 // pack's Player section, English where a pack has none, and every button has
 // a name a screen reader can say.
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QFile>
 #include <QLabel>
@@ -60,6 +62,7 @@ private slots:
     void aLanguageSwitchSaysTheStatusAgain();
     void everyButtonHasANameThatFollowsItsState();
     void statusLineWasCutMidWordWithoutAnEllipsis();
+    void iconsStayVisibleOnDarkButtons();
 };
 
 // An older pack: the shipped German one without the section. No warning, and
@@ -145,6 +148,42 @@ void ControlBarTest::statusLineWasCutMidWordWithoutAnEllipsis()
     // Room again: the whole text, no ellipsis.
     bar.resize(1200, 30);
     QTRY_COMPARE(line->text(), whole);
+}
+
+// The style's icons are black glyphs: on a dark desktop's buttons the play,
+// stop and full-screen buttons were all but invisible. In a dark palette they
+// take its button text colour, also when the palette changes while shown, and
+// the state's icon (pause, muted) follows too; a light palette keeps them.
+void ControlBarTest::iconsStayVisibleOnDarkButtons()
+{
+    const auto lightest = [](const QToolButton& button) {
+        const QImage image = button.icon().pixmap(16, 16).toImage();
+        int found = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 128)
+                    found = std::max(found, pixel.lightness());
+            }
+        }
+        return found;
+    };
+    PlayerControlBar bar(nullptr);
+    const QStringList names{"playPause", "stop", "fullScreen"};
+    for (const QString& name : names)  // dark glyphs, as the style draws them
+        QVERIFY2(lightest(*bar.findChild<QToolButton*>(name)) < 100, qPrintable(name));
+    QPalette dark = bar.palette();
+    dark.setColor(QPalette::Button, QColor(55, 55, 55));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    bar.setPalette(dark);
+    bar.ShowPlaying(true);
+    for (const QString& name : names)
+        QVERIFY2(lightest(*bar.findChild<QToolButton*>(name)) >= 200, qPrintable(name));
+
+    bar.setPalette(QPalette());
+    bar.ShowPlaying(false);
+    for (const QString& name : names)
+        QVERIFY2(lightest(*bar.findChild<QToolButton*>(name)) < 100, qPrintable(name));
 }
 
 }  // namespace vantelo
