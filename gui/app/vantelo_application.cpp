@@ -103,14 +103,31 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
     prompter.SetOwner(&mainWindow);
     QObject::connect(&mainWindow, &CLuvaneDlg::finished, &application, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, &CLuvaneDlg::BringToFront);
-    // A logout, a shutdown or kill: saved as when the main window closes.
+    // A logout, a shutdown or kill: saved as when the main window closes. One
+    // that comes while the windows are being made, a box waiting for an
+    // answer, closes the box and ends the program once they are made, saved.
+    bool windowsMade = false;
+    bool endAskedDuringStart = false;
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, &QWidget::close);
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&] {
+        if (windowsMade) {
+            mainWindow.close();
+            return;
+        }
+        endAskedDuringStart = true;
+        prompter.DismissAll();
+    });
     // The session manager asks before the session ends; it may still be cancelled.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &mainWindow, &CLuvaneDlg::SaveFiles);
     // A failed start has told the user why; the program just ends.
     if (!mainWindow.OnInitDialog())
         return 0;
+    windowsMade = true;
+    if (endAskedDuringStart) {
+        mainWindow.close();
+        EndProcessIfTeardownHangs(0);
+        return 0;
+    }
     const int status = QApplication::exec();
     EndProcessIfTeardownHangs(status);
     return status;

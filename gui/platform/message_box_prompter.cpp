@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/platform/message_box_prompter.h"
 
-#include <QMessageBox>
+#include <cstdio>
 
 namespace vantelo {
 
 void MessageBoxPrompter::ShowMessage(const QString& caption, const QString& text, PromptIcon icon)
 {
+    if (m_dismissed) {
+        std::fprintf(stderr, "vantelo: %s: %s\n", qPrintable(caption), qPrintable(text));
+        return;
+    }
     QMessageBox::Icon boxIcon = QMessageBox::Information;
     switch (icon) {
     case PromptIcon::Error:
@@ -20,7 +24,15 @@ void MessageBoxPrompter::ShowMessage(const QString& caption, const QString& text
         break;
     }
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, m_owner);
+    m_shown = &box;
     box.exec();
+}
+
+void MessageBoxPrompter::DismissAll()
+{
+    m_dismissed = true;
+    if (m_shown != nullptr)
+        m_shown->done(QMessageBox::Ok);
 }
 
 }  // namespace vantelo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,9 +14,15 @@ class MessageBoxPrompter final : public Prompter {
 public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
     void ShowMessage(const QString& caption, const QString& text, PromptIcon icon) override;
+    // The program is to end: the box shown is closed as OK would close it,
+    // and any later message goes to standard error instead of waiting for
+    // an answer that will not come.
+    void DismissAll();
 
 private:
     QPointer<QWidget> m_owner;
+    QPointer<QMessageBox> m_shown;
+    bool m_dismissed = false;
 };
 
 }  // namespace vantelo

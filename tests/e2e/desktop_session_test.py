@@ -174,6 +174,29 @@ def signals_lost_the_changes(context):
         assert os.path.exists(program.favorites_path()), number
 
 
+def signal_during_the_start_up_box_was_ignored(context):
+    """SIGTERM while a box shown at the start waited for its answer was
+    ignored, and the session was never saved."""
+    program = context.program()
+    os.makedirs(os.path.dirname(program.favorites_path()), exist_ok=True)
+    with open(program.favorites_path(), "w", encoding="utf-8") as favorites:
+        favorites.write("this is no favourites file")
+    environment = dict(context.desktop.environment(), XDG_CONFIG_HOME=program.config, XDG_RUNTIME_DIR=program.runtime)
+    process = subprocess.Popen([context.arguments.program], cwd=os.path.dirname(context.arguments.program),
+                               env=environment, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: context.desktop.find_window("Warning"), 30, "the box about the favourites")
+        process.send_signal(signal.SIGTERM)
+        assert process.wait(timeout=20) == 0
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    assert os.path.exists(program.settings_path()), "the session was not saved"
+    with open(program.favorites_path() + ".unreadable", encoding="utf-8") as kept:
+        assert kept.read() == "this is no favourites file"
+
+
 def second_start_overwrote_the_first(context):
     """Two programs on one configuration folder each saved at close, the last
     undoing the other's favourites."""
@@ -453,7 +476,7 @@ def stream_information_shows_the_stream(context):
 
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
-         signals_lost_the_changes, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
+         signals_lost_the_changes, signal_during_the_start_up_box_was_ignored, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
          media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description,
          stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream]
