@@ -189,11 +189,14 @@ void MpvPlayer::HandleEvent(const mpv_event& event)
     case MPV_EVENT_FILE_LOADED:
         Apply(m_session.FileLoaded());
         break;
-    case MPV_EVENT_END_FILE:
+    case MPV_EVENT_END_FILE: {
         // Not at once: the next channel is usually starting right now.
         m_returnFreedMemory.start();
-        Apply(m_session.EndOfFile(EndOf(*static_cast<const mpv_event_end_file*>(event.data))));
+        EngineEnd end = EndOf(*static_cast<const mpv_event_end_file*>(event.data));
+        end.hadVideo = !m_videoSize.isEmpty();
+        Apply(m_session.EndOfFile(end));
         break;
+    }
     case MPV_EVENT_NONE:
     case MPV_EVENT_SHUTDOWN:
     case MPV_EVENT_GET_PROPERTY_REPLY:

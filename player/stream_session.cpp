@@ -119,7 +119,10 @@ SessionActions StreamSession::EndOfFile(const EngineEnd& end)
     switch (end.reason) {
     case EngineEnd::Reason::Error:
         // Without a sound device the engine plays the picture alone, and still
-        // reports that as the error of a stream that then ends.
+        // reports that as the error of a stream that then ends. A stream of
+        // sound alone has nothing to play there: the device is what failed.
+        if (end.error == EngineEnd::Error::NoSoundDevice && !end.hadVideo)
+            return Fail({.reason = FailureReason::NoSoundDevice});
         if (end.error == EngineEnd::Error::NoSoundDevice && m_sawFirstPicture)
             actions = EndStream();
         else

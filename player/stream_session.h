@@ -26,6 +26,7 @@ struct EngineEnd {
     Reason reason = Reason::Finished;
     Error error = Error::None;
     QString errorText{};  // the engine's own words for the error
+    bool hadVideo = false;  // the stream showed a picture of some size
 };
 
 // What to do with one of the player's deadline timers.

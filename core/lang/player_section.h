@@ -67,6 +67,7 @@ enum class FailureReason {
     Stalled,
     CertificateInvalid,
     PlaylistTooLarge,
+    NoSoundDevice,
 };
 
 // The words of each reason. {detail} and {seconds} stand for the failure's
@@ -86,6 +87,7 @@ constexpr NamedText TextOf(FailureReason reason)
     case FailureReason::CertificateInvalid:
         return {"CertificateInvalid", "the server's certificate is not valid: {detail}"};
     case FailureReason::PlaylistTooLarge: return {"PlaylistTooLarge", "the stream's playlist is too large"};
+    case FailureReason::NoSoundDevice: return {"NoSoundDevice", "no sound device to play its sound on"};
     }
     return {};
 }

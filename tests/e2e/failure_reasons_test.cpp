@@ -17,6 +17,7 @@ class FailureReasonsTest : public QObject {
 private slots:
     void initTestCase();
     void noSoundDeviceEndedAsATimeOut();
+    void aSoundOnlyStreamWithoutASoundDeviceWasInterrupted();
 
 private:
     test::StreamServer m_server;
@@ -38,6 +39,18 @@ void FailureReasonsTest::noSoundDeviceEndedAsATimeOut()
     QCOMPARE(StatusText(player->status()), QStringLiteral("Playing; no sound device: playing the picture only"));
     QTRY_VERIFY_WITH_TIMEOUT(player->status().state != StreamState::Playing, 15000);
     QCOMPARE(StatusText(player->status()), QStringLiteral("The stream was interrupted"));
+}
+
+// A stream with nothing but sound was reported as "interrupted" at once on
+// such a machine, which blamed the stream for the missing device.
+void FailureReasonsTest::aSoundOnlyStreamWithoutASoundDeviceWasInterrupted()
+{
+    auto player = MpvPlayer::Create({.headless = true, .audioDevice = QStringLiteral("alsa/vantelo-no-such-device")});
+    QVERIFY(player);
+    player->SetUrl(QStringLiteral("http://127.0.0.1:18080/sound-only.ts"));
+    QTRY_VERIFY_WITH_TIMEOUT(player->status().state == StreamState::Failed || player->status().state == StreamState::Ended,
+                             10000);
+    QCOMPARE(StatusText(player->status()), QStringLiteral("Failed: no sound device to play its sound on"));
 }
 
 }  // namespace vantelo

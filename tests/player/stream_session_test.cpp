@@ -149,11 +149,14 @@ Step CacheBuffering(int percent)
     return {"cache " + std::to_string(percent) + '%',
             [percent](SessionDriver& driver) { driver.Apply(driver.session().CacheBufferingChanged(percent)); }};
 }
-Step EndError(EngineEnd::Error error, const char* text)
+// hadVideo: whether the stream had shown a picture of some size by then.
+Step EndError(EngineEnd::Error error, const char* text, bool hadVideo = true)
 {
-    return {std::string("ends with error \"") + text + '"', [error, text](SessionDriver& driver) {
-                driver.Apply(driver.session().EndOfFile(
-                    {.reason = EngineEnd::Reason::Error, .error = error, .errorText = QString::fromUtf8(text)}));
+    return {std::string("ends with error \"") + text + '"', [error, text, hadVideo](SessionDriver& driver) {
+                driver.Apply(driver.session().EndOfFile({.reason = EngineEnd::Reason::Error,
+                                                         .error = error,
+                                                         .errorText = QString::fromUtf8(text),
+                                                         .hadVideo = hadVideo}));
             }};
 }
 Step LoadingFailed()
@@ -291,6 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"no_sound_device_before_a_picture",
                     {Open(), EndError(EngineEnd::Error::NoSoundDevice, "audio output initialization failed"), Drained()},
                     "Failed: the stream could not be opened (audio output initialization failed)"},
+        // Sound alone cannot play without a sound device: that, not the
+        // stream, is what failed.
+        SessionCase{"sound_only_without_a_sound_device",
+                    {Open(), FirstPicture(),
+                     EndError(EngineEnd::Error::NoSoundDevice, "audio output initialization failed", false), Drained()},
+                    "Failed: no sound device to play its sound on"},
         SessionCase{"buffering_while_opening", {Open(), CacheBuffering(40)}, "Buffering 40%"},
         SessionCase{"cache_state_ignored_while_playing", {Open(), FirstPicture(), CacheBuffering(40)}, "Playing"},
         SessionCase{"paused", {Open(), FirstPicture(), Pause(true)}, "Paused"},

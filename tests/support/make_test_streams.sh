@@ -36,6 +36,12 @@ if [ ! -s "$out/two-languages.ts" ]; then
         -f mpegts "$out/two-languages.ts.part"
     mv "$out/two-languages.ts.part" "$out/two-languages.ts"
 fi
+# Sound without a picture, as a radio channel sends it.
+if [ ! -s "$out/sound-only.ts" ]; then
+    ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 20 \
+        -c:a aac -b:a 64k -f mpegts "$out/sound-only.ts.part"
+    mv "$out/sound-only.ts.part" "$out/sound-only.ts"
+fi
 # Served as a folder of its own, with the other streams beside it.
 ln -sfn ../hls "$out/long/hls"
 ln -sf ../master.m3u8 "$out/long/master.m3u8"
