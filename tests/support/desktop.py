@@ -144,8 +144,10 @@ class Program:
         return os.path.join(self.config, "Vantelo", "Favorites.xml")
 
     def start(self):
+        # The cache too is the run's own: a picture an earlier run left there
+        # would hide what this one draws.
         environment = dict(self.desktop.environment(), XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
-                           LANG="C.UTF-8", LC_ALL="")
+                           XDG_CACHE_HOME=os.path.join(self.config, "cache"), LANG="C.UTF-8", LC_ALL="")
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
             environment.pop(name, None)
         for name, value in self.extra_environment.items():
