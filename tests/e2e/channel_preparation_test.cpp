@@ -161,7 +161,9 @@ void ChannelPreparationTest::nothingIsPreparedForTheChannelPlayingOrAnEmptySelec
     player->PrepareUrl(kMaster);
     QTest::qWait(300);
     QVERIFY(!player->IsPrepared(kMaster));
-    QCOMPARE(m_server.TakeRequests(), QStringList{});
+    // The engine may still have asked for a segment of the channel it played
+    // before the stop reached it; a preparation would have asked for the master.
+    QVERIFY(!m_server.TakeRequests().contains(QStringLiteral("/master.m3u8")));
 }
 
 void ChannelPreparationTest::aRememberedVariantThatWentAwayIsFetchedAgain_data()
