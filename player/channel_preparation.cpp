@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/channel_preparation.h"
 
+#include <utility>
+
 #include <QUrl>
 
 #include "player/hls_variant_choice.h"
@@ -13,7 +15,7 @@ ChannelPreparation::ChannelPreparation(QNetworkAccessManager& network, QSslConfi
 {
     m_afterSelected.setSingleShot(true);
     m_afterSelected.setInterval(m_timing.afterSelectedMs);
-    connect(&m_afterSelected, &QTimer::timeout, this, &ChannelPreparation::Fetch);
+    connect(&m_afterSelected, &QTimer::timeout, this, [this] { Fetch(m_address); });
 }
 
 ChannelPreparation::~ChannelPreparation() = default;
@@ -42,9 +44,9 @@ bool ChannelPreparation::IsReady(const QString& address) const
     return !address.isEmpty() && address == m_address && m_target.has_value();
 }
 
-void ChannelPreparation::Fetch()
+void ChannelPreparation::Fetch(const QString& url)
 {
-    m_fetch = std::make_unique<PlaylistFetch>(m_network, QUrl(m_address), m_trust);
+    m_fetch = std::make_unique<PlaylistFetch>(m_network, QUrl(url), m_trust);
     connect(m_fetch.get(), &PlaylistFetch::finished, this, &ChannelPreparation::OnFetched);
 }
 
@@ -52,11 +54,25 @@ void ChannelPreparation::OnFetched(PlaylistFetch::Outcome outcome)
 {
     // The fetch goes when this returns; read what is needed of it first.
     const std::unique_ptr<PlaylistFetch> fetch = std::move(m_fetch);
+    const std::optional<PlayTarget> variant = std::exchange(m_variantBeingChecked, std::nullopt);
     // A playlist too large or not there: playing the channel finds out again
     // and says why; there is nothing to start from.
     if (outcome != PlaylistFetch::Outcome::Fetched)
         return;
-    m_target = ChooseHlsVariant(fetch->body(), fetch->finalUrl()).value_or(PlayTarget{m_address});
+    if (variant) {
+        Ready(*variant);
+        return;
+    }
+    m_variantBeingChecked = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
+    if (m_variantBeingChecked)
+        Fetch(m_variantBeingChecked->url);
+    else
+        Ready(PlayTarget{m_address});
+}
+
+void ChannelPreparation::Ready(const PlayTarget& target)
+{
+    m_target = target;
     m_preparedAt.start();
 }
 
@@ -64,6 +80,7 @@ void ChannelPreparation::Drop()
 {
     m_afterSelected.stop();
     m_fetch.reset();  // cancels the request under way
+    m_variantBeingChecked.reset();
     m_target.reset();
 }
 

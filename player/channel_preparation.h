@@ -18,9 +18,12 @@ class QNetworkAccessManager;
 namespace vantelo {
 
 // Gets one selected channel ready before it is played: the HLS master
-// playlist behind its address is fetched and its variant chosen, so that
-// playing it starts on the variant at once instead of on the master. Nothing
-// is played and the channel playing is left alone.
+// playlist behind its address is fetched and its variant chosen, and the
+// variant's own playlist fetched too, so that playing it starts on the
+// variant at once instead of on the master. Both are read within the bounds
+// of PlaylistFetch; a channel is ready only when both passed, since the
+// engine is handed no playlist that was not checked. Nothing is played and
+// the channel playing is left alone.
 //
 // Bounded: one channel at a time; a selection that moves on cancels the
 // fetch under way; a channel is fetched only after it stayed selected for a
@@ -51,8 +54,9 @@ public:
     bool IsReady(const QString& address) const;
 
 private:
-    void Fetch();
+    void Fetch(const QString& url);
     void OnFetched(PlaylistFetch::Outcome outcome);
+    void Ready(const PlayTarget& target);
     void Drop();
 
     QNetworkAccessManager& m_network;
@@ -61,6 +65,7 @@ private:
     QString m_address;
     QTimer m_afterSelected;
     std::unique_ptr<PlaylistFetch> m_fetch;
+    std::optional<PlayTarget> m_variantBeingChecked;
     std::optional<PlayTarget> m_target;
     QElapsedTimer m_preparedAt;
 };

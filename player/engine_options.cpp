@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "core/app/http_user_agent.h"
 #include "player/hardware_decoding.h"
 #include "player/mpv_names.h"
 #include "player/sound_outputs.h"
@@ -50,6 +51,9 @@ std::vector<EngineOption> EngineOptions(bool headless, const QString& audioDevic
         {"idle", "yes"},
         {"keep-open", "no"},
         {"audio-client-name", "Vantelo"},
+        // Named as the player's own reads of the same playlists, which check
+        // them before the engine is given them.
+        {"user-agent", kHttpUserAgent},
     };
 
     const QByteArray hardwareDecoding = ChooseHardwareDecoding().toUtf8();

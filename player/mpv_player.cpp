@@ -120,6 +120,7 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptio
     m_returnFreedMemory.setSingleShot(true);
     m_returnFreedMemory.setInterval(kReturnFreedMemoryAfterMs);
     connect(&m_returnFreedMemory, &QTimer::timeout, this, &ReturnFreeHeapPages);
+    connect(&m_openingWatch, &OpeningMemoryWatch::grewTooMuch, this, [this] { Apply(m_session.PlaylistTooLarge()); });
 
     mpv_handle* mpv = m_mpv.get();
     mpv_request_log_messages(mpv, "warn");
@@ -294,10 +295,8 @@ void MpvPlayer::Apply(const SessionActions& actions)
     };
     order(m_firstFrameDeadline, actions.firstFrameDeadline);
     order(m_stallDeadline, actions.stallDeadline);
-    if (actions.stopEngine) {
-        const char* stop[] = {names::kStop, nullptr};
-        mpv_command_async(m_mpv.get(), 0, stop);
-    }
+    if (actions.stopEngine)
+        StopEngine();
     if (actions.forgetPlayTarget)
         m_targets.Forget(m_url);
     // Forgotten just above, the variant is not loaded again: the address is,
@@ -310,6 +309,8 @@ void MpvPlayer::Apply(const SessionActions& actions)
         m_video->surface()->ShowPicture();
     if (actions.statusChanged)
         ShowStatus();
+    if (m_session.sawFirstPicture() || !IsOpening())
+        m_openingWatch.Stop();
 }
 
 void MpvPlayer::SetTexts(const NamedTexts& texts)
@@ -427,14 +428,20 @@ void MpvPlayer::SetUrl(const QString& url)
 void MpvPlayer::LoadCurrentUrl()
 {
     m_loadWaitsForRenderContext = false;
+    m_playlistFetch.reset();
     if (const std::optional<QString> known = m_targets.StartLoad(m_url)) {
         Load(*known);
         return;
     }
-    // Start the engine on the address at once; if it turns out to be an HLS
-    // master playlist, switch to the chosen variant as soon as we know it.
+    // The engine reads whatever a server sends it: an HLS playlist is read by
+    // the player first, within bounds, and the engine given the checked
+    // variant. Meanwhile the channel before falls silent.
+    if (IsHlsAddress(QUrl(m_url))) {
+        StopEngine();
+        CheckPlaylist(PlayTarget{m_url}, PlaylistRole::ChannelAddress);
+        return;
+    }
     Load(m_url);
-    ResolveHlsVariant();
 }
 
 void MpvPlayer::Load(const QString& url)
@@ -442,15 +449,13 @@ void MpvPlayer::Load(const QString& url)
     const QByteArray utf8 = url.toUtf8();
     const char* command[] = {names::kLoadFile, utf8.constData(), "replace", nullptr};
     mpv_command_async(m_mpv.get(), 0, command);
+    m_openingWatch.Start();
 }
 
-void MpvPlayer::ResolveHlsVariant()
+void MpvPlayer::StopEngine()
 {
-    m_playlistFetch.reset();
-    const QUrl url(m_url);
-    if (!IsHlsAddress(url))
-        return;
-    CheckPlaylist(url, PlaylistRole::ChannelAddress);
+    const char* stop[] = {names::kStop, nullptr};
+    mpv_command_async(m_mpv.get(), 0, stop);
 }
 
 void MpvPlayer::PrepareUrl(const QString& url)
@@ -475,35 +480,47 @@ QNetworkAccessManager& MpvPlayer::Network()
     return *m_network;
 }
 
-void MpvPlayer::CheckPlaylist(const QUrl& url, PlaylistRole role)
+void MpvPlayer::CheckPlaylist(const PlayTarget& target, PlaylistRole role)
 {
-    m_playlistFetch = std::make_unique<PlaylistFetch>(Network(), url, m_trust.SslConfiguration());
+    m_playlistFetch = std::make_unique<PlaylistFetch>(Network(), QUrl(target.url), m_trust.SslConfiguration());
     const QString requested = m_url;
     connect(m_playlistFetch.get(), &PlaylistFetch::finished, this,
-            [this, requested, role](PlaylistFetch::Outcome outcome) { OnPlaylistFetched(outcome, requested, role); });
+            [this, requested, target, role](PlaylistFetch::Outcome outcome) {
+                OnPlaylistFetched(outcome, requested, target, role);
+            });
 }
 
-void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested, PlaylistRole role)
+void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested,
+                                  const PlayTarget& checked, PlaylistRole role)
 {
     // The fetch goes when this returns; read what is needed of it first.
     const std::unique_ptr<PlaylistFetch> fetch = std::move(m_playlistFetch);
     if (requested != m_url || status().state == StreamState::Failed)
         return;
-    if (outcome == PlaylistFetch::Outcome::TooLarge) {
+    switch (outcome) {
+    case PlaylistFetch::Outcome::TooLarge:
         Apply(m_session.PlaylistTooLarge());
         return;
+    case PlaylistFetch::Outcome::Failed:
+        // No answer, or an error: the engine, asked the same, says which.
+        Load(checked.url);
+        return;
+    case PlaylistFetch::Outcome::Fetched:
+        break;
     }
-    // No answer, or an error: the engine, reading the same address, says why.
-    // A variant's playlist is only checked, the engine plays it already.
-    if (outcome == PlaylistFetch::Outcome::Failed || role == PlaylistRole::Variant)
+    if (role == PlaylistRole::Variant) {
+        m_targets.Remember(requested, checked);
+        Load(checked.url);
         return;
+    }
     const std::optional<PlayTarget> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    m_targets.Remember(requested, variant.value_or(PlayTarget{requested}));
-    // Too late: the engine found a picture on its own and carries on.
-    if (!variant || m_session.sawFirstPicture())
+    if (!variant) {
+        m_targets.Remember(requested, checked);
+        Load(checked.url);
         return;
-    Load(variant->url);
-    CheckPlaylist(QUrl(variant->url), PlaylistRole::Variant);
+    }
+    // The variant's own playlist is checked as well before the engine reads it.
+    CheckPlaylist(*variant, PlaylistRole::Variant);
 }
 
 void MpvPlayer::Close()

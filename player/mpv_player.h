@@ -10,6 +10,7 @@
 
 #include "player/channel_preparation.h"
 #include "player/hls_targets.h"
+#include "player/opening_memory_watch.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
 #include "player/playlist_fetch.h"
@@ -75,11 +76,14 @@ struct MpvPlayerOptions {
 //            last, once everything it reaches exists.
 //   load:    SetUrl() waits for the render context (the engine plays without
 //            video if a file is loaded before it exists), then loads what
-//            HlsTargets knows for the address, or the address itself while an
-//            HLS master playlist behind it is fetched alongside and its chosen
-//            variant loaded in its place. A channel selected before it was
-//            played may have had its master fetched already
-//            (ChannelPreparation): then the variant is loaded at once.
+//            HlsTargets knows for the address. An HLS address never known
+//            before is first read by the player within bounds (PlaylistFetch),
+//            and so is the variant chosen from a master; the engine is given
+//            only playlists that passed. A channel selected before it was
+//            played may have had both fetched already (ChannelPreparation):
+//            then the variant is loaded at once. Whatever the engine still
+//            reads by itself is watched while the stream opens
+//            (OpeningMemoryWatch).
 //            Every HTTPS request, the engine's and the playlist fetch's, is
 //            verified against the same certificates (StreamTrust), read from
 //            the environment when the player is created.
@@ -151,10 +155,11 @@ private:
     void Load(const QString& url);
     // Which playlist of a channel a fetch checks.
     enum class PlaylistRole { ChannelAddress, Variant };
-    void ResolveHlsVariant();
+    void StopEngine();
     QNetworkAccessManager& Network();
-    void CheckPlaylist(const QUrl& url, PlaylistRole role);
-    void OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested, PlaylistRole role);
+    void CheckPlaylist(const PlayTarget& target, PlaylistRole role);
+    void OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested, const PlayTarget& checked,
+                           PlaylistRole role);
     void NotifyChange();
     void LeaveFullScreen();
     void UpdateBarVisibility();
@@ -172,6 +177,7 @@ private:
     QTimer m_stallDeadline;
     // A while after a stream has ended, its freed memory goes back to the system.
     QTimer m_returnFreedMemory;
+    OpeningMemoryWatch m_openingWatch;
     std::atomic<bool> m_drainQueued{false};
 
     StreamSession m_session;

@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+#include "core/app/http_user_agent.h"
+
 namespace vantelo {
 
 PlaylistFetch::PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, const QSslConfiguration& trust,
@@ -15,7 +17,19 @@ PlaylistFetch::PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, co
     request.setTransferTimeout(kPlaylistDeadlineMs);
     // Also for a plain HTTP address: it may redirect to HTTPS.
     request.setSslConfiguration(trust);
+    // Asked as the engine asks, so that a server cannot tell the check from
+    // the play and answer each differently. Asking for no compression also
+    // keeps Qt from inflating the body itself, which it does without bound:
+    // a body compressed all the same is inflated here, within the bound.
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kHttpUserAgent));
+    request.setRawHeader("Accept", "*/*");
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setRawHeader("Range", "bytes=0-");
+    request.setRawHeader("Icy-MetaData", "1");
     m_reply = network.get(request);
+    // Qt's network thread would otherwise read on into memory of its own as
+    // fast as the server sends, whatever this fetch has taken of it.
+    m_reply->setReadBufferSize(kMaxPlaylistBytes + 1);
     connect(m_reply, &QNetworkReply::readyRead, this, &PlaylistFetch::OnReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &PlaylistFetch::OnFinished);
     // The transfer time-out only notices silence; a server can keep a fetch
@@ -37,9 +51,30 @@ PlaylistFetch::~PlaylistFetch()
 
 void PlaylistFetch::OnReadyRead()
 {
-    // Read as it arrives, decompressed: the bound holds for what the playlist
-    // would take in memory, not for the bytes on the wire.
-    m_body += m_reply->read(kMaxPlaylistBytes + 1 - m_body.size());
+    // Read as it arrives, inflated: the bound holds for what the playlist
+    // would take in memory, and for the bytes on the wire.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (encoding.isEmpty() || encoding == "identity") {
+        m_body += m_reply->read(kMaxPlaylistBytes + 1 - m_body.size());
+    } else if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") {
+        if (!m_inflate)
+            m_inflate = std::make_unique<BoundedInflate>(kMaxPlaylistBytes);
+        switch (m_inflate->Feed(m_reply->readAll(), m_body)) {
+        case BoundedInflate::Result::More:
+        case BoundedInflate::Result::Ended:
+            break;
+        case BoundedInflate::Result::TooLarge:
+            Finish(Outcome::TooLarge);
+            return;
+        case BoundedInflate::Result::Broken:
+            Finish(Outcome::Failed);
+            return;
+        }
+    } else {
+        // Neither can the engine read it.
+        Finish(Outcome::Failed);
+        return;
+    }
     if (m_body.size() > kMaxPlaylistBytes || m_body.count("#EXT-X-STREAM-INF:") > kMaxPlaylistVariants)
         Finish(Outcome::TooLarge);
 }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
+
+#include "player/bounded_inflate.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -53,6 +57,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QByteArray m_body;
+    std::unique_ptr<BoundedInflate> m_inflate;  // for a body sent compressed
     QUrl m_finalUrl;
     bool m_done = false;
 };

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "core/app/product_version.h"
+#include "core/app/http_user_agent.h"
 #include "core/probe/geo_block.h"
 #include "core/probe/hls_choice.h"
 #include "core/probe/media_signature.h"
@@ -89,7 +89,7 @@ bool ChannelCheck::Request(Step step, const std::string& url)
     // folder would add certificates the player does not trust.
     curl_easy_setopt(easy, CURLOPT_CAINFO, m_caFile.constData());
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vantelo/" VANTELO_VERSION " (stream check)");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, kHttpUserAgent);
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ChannelCheck::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);

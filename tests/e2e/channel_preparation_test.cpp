@@ -69,7 +69,8 @@ void ChannelPreparationTest::Get(const QString& url)
     QCOMPARE(reply->error(), QNetworkReply::NoError);
 }
 
-// Selected, the master is fetched once; played, the engine goes straight to
+// Selected, the master and the chosen variant are fetched once (the variant
+// is checked before the engine reads it); played, the engine goes straight to
 // the chosen variant and the master is not asked for again.
 void ChannelPreparationTest::aSelectedMasterPlaysFromItsPreparedVariant()
 {
@@ -77,7 +78,7 @@ void ChannelPreparationTest::aSelectedMasterPlaysFromItsPreparedVariant()
     QVERIFY(player);
     player->PrepareUrl(kMaster);
     QTRY_VERIFY_WITH_TIMEOUT(player->IsPrepared(kMaster), 5000);
-    QCOMPARE(m_server.TakeRequests(), QStringList{QStringLiteral("/master.m3u8")});
+    QCOMPARE(m_server.TakeRequests(), (QStringList{QStringLiteral("/master.m3u8"), QStringLiteral("/hls/index.m3u8")}));
 
     QVERIFY(Plays(*player, kMaster));
     QCOMPARE(player->videoSize(), QSize(320, 240));

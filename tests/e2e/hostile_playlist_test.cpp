@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real player, headless, against HLS playlists made to hurt it: endless,
-// compressed to explode, with more variants than any channel has, or cut by
-// the player's own size limit. Each must fail with a reason, within bounds of
-// memory and requests, and leave the player able to play the next channel.
+// compressed to explode, with more variants than any channel has, cut by the
+// player's own size limit, hidden behind a small master, or shown only to
+// the engine. Each must fail with a reason, within bounds of memory, requests
+// and CPU, and leave the player able to play the next channel.
+
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTest>
 
 #include "core/catalogue/channel_address.h"
 #include "player/mpv_player.h"
+#include "player/opening_memory_watch.h"
 #include "support/stream_server.h"
 
 namespace vantelo {
@@ -17,9 +21,11 @@ const AddressTable& TestAddressTable();
 
 namespace {
 
-// Far more than any channel needs above the size the program has while playing.
-constexpr qint64 kMaxGrowthKiB = 300 * 1024;
+// Over the size the program has while playing an ordinary channel.
+constexpr qint64 kMaxGrowthKiB = 100 * 1024;
 constexpr int kMaxRequests = 200;
+// Of one core, while nothing plays: a refused playlist is no longer read.
+constexpr double kMaxIdleCpuShare = 0.25;
 
 // A figure of /proc/self/status, in KiB.
 qint64 StatusKiB(const char* field)
@@ -42,6 +48,35 @@ void ResetPeakMemory()
         clear.write("5");
 }
 
+// The CPU time of every thread of the process so far, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The share of one core the process took over the next second.
+double CpuShareOverOneSecond()
+{
+    const double before = CpuSeconds();
+    QTest::qWait(1000);
+    return CpuSeconds() - before;
+}
+
+QString Local(const QString& path)
+{
+    return QStringLiteral("http://127.0.0.1:18080") + path;
+}
+
+struct HostileRun {
+    QString status;
+    qint64 grownKiB = 0;  // the peak over the size while playing an ordinary channel
+    qsizetype requests = 0;
+    double cpuShareAfter = 0;  // over the second after the refusal
+};
+
 }  // namespace
 
 class HostilePlaylistTest : public QObject {
@@ -51,14 +86,68 @@ private slots:
     void initTestCase();
     void hostilePlaylistExhaustsMemory_data();
     void hostilePlaylistExhaustsMemory();
+    void gigabytesThroughTheEnginesOwnReads_data();
+    void gigabytesThroughTheEnginesOwnReads();
+    void refusedPlaylistKeepsDownloading_data();
+    void refusedPlaylistKeepsDownloading();
+    void whatTheEngineReadsByItselfIsWatched();
 
 private:
+    // Plays an ordinary channel, then the one at path (selected for a while
+    // first when selectedFirst, until the server saw waitForRequest), until
+    // it fails; then checks that the next channel still plays.
+    void PlayHostile(const QString& path, const QString& waitForRequest, HostileRun& run);
+    void CheckBounds(const QString& path, const QString& waitForRequest);
+
     test::StreamServer m_server;
 };
 
 void HostilePlaylistTest::initTestCase()
 {
     QVERIFY2(m_server.Start(QStringLiteral(VANTELO_TEST_STREAMS), QStringLiteral(VANTELO_TEST_CERTIFICATES)), "the local stream server did not start");
+}
+
+void HostilePlaylistTest::PlayHostile(const QString& path, const QString& waitForRequest, HostileRun& run)
+{
+    auto player = MpvPlayer::Create({.headless = true});
+    QVERIFY(player);
+    // The player at its playing size, then the hostile channel.
+    player->SetUrl(DecodeChannelAddress(MakeChannelCode(1, 0), TestAddressTable()));
+    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
+    const qint64 playingKiB = StatusKiB("VmRSS:");
+    ResetPeakMemory();
+    m_server.TakeRequests();
+
+    QStringList requests;
+    if (!waitForRequest.isEmpty()) {
+        // Selected, and left selected until the preparation read what it
+        // reads, or, had it not checked everything, until it was ready.
+        player->PrepareUrl(Local(path));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (requests += m_server.TakeRequests()).contains(waitForRequest) || player->IsPrepared(Local(path)), 10000);
+    }
+    player->SetUrl(Local(path));
+    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Failed, 15000);
+    run.status = StatusText(player->status());
+    run.cpuShareAfter = CpuShareOverOneSecond();
+    run.grownKiB = StatusKiB("VmHWM:") - playingKiB;
+    run.requests = (requests += m_server.TakeRequests()).size();
+    qInfo("%s: grew by %lld KiB, %lld requests, %.2f of a core after", qPrintable(path), run.grownKiB,
+          static_cast<long long>(run.requests), run.cpuShareAfter);
+
+    player->SetUrl(DecodeChannelAddress(MakeChannelCode(1, 1), TestAddressTable()));
+    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
+}
+
+void HostilePlaylistTest::CheckBounds(const QString& path, const QString& waitForRequest)
+{
+    HostileRun run;
+    PlayHostile(path, waitForRequest, run);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.status, QStringLiteral("Failed: the stream's playlist is too large"));
+    QVERIFY2(run.grownKiB < kMaxGrowthKiB, qPrintable(QString::number(run.grownKiB)));
+    QVERIFY2(run.requests < kMaxRequests, qPrintable(QString::number(run.requests)));
 }
 
 void HostilePlaylistTest::hostilePlaylistExhaustsMemory_data()
@@ -74,27 +163,61 @@ void HostilePlaylistTest::hostilePlaylistExhaustsMemory_data()
 void HostilePlaylistTest::hostilePlaylistExhaustsMemory()
 {
     QFETCH(QString, path);
-    auto player = MpvPlayer::Create({.headless = true});
-    QVERIFY(player);
-    // The player at its playing size, then the hostile channel.
-    player->SetUrl(DecodeChannelAddress(MakeChannelCode(1, 0), TestAddressTable()));
-    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
-    const qint64 playingKiB = StatusKiB("VmRSS:");
-    ResetPeakMemory();
-    m_server.TakeRequests();
+    CheckBounds(path, {});
+}
 
-    player->SetUrl(QStringLiteral("http://127.0.0.1:18080") + path);
-    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Failed, 10000);
-    QCOMPARE(StatusText(player->status()), QStringLiteral("Failed: the stream's playlist is too large"));
-    QTest::qWait(500);  // whatever the engine was still doing has had time to show
-    const qint64 grownKiB = StatusKiB("VmHWM:") - playingKiB;
-    const QStringList requests = m_server.TakeRequests();
-    qInfo("%s: grew by %lld KiB, %lld requests", qPrintable(path), grownKiB, requests.size());
-    QVERIFY2(grownKiB < kMaxGrowthKiB, qPrintable(QString::number(grownKiB)));
-    QVERIFY2(requests.size() < kMaxRequests, qPrintable(QString::number(requests.size())));
+void HostilePlaylistTest::gigabytesThroughTheEnginesOwnReads_data()
+{
+    // The request the preparation of a selected channel makes last; empty
+    // when the channel is played without being selected first.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("waitForRequest");
+    QTest::newRow("endless variant") << "/hostile/master-of-endless-variant.m3u8" << QString();
+    QTest::newRow("endless variant, selected first")
+        << "/hostile/master-of-endless-variant.m3u8" << "/hostile/endless-media.m3u8";
+    QTest::newRow("gzip bomb as the variant") << "/hostile/master-of-gzip-bomb.m3u8" << QString();
+    QTest::newRow("gzip bomb as the variant, selected first")
+        << "/hostile/master-of-gzip-bomb.m3u8" << "/hostile/gzip-bomb.m3u8";
+    // Once the player asked as Qt does, and the engine as itself.
+    QTest::newRow("endless master for the engine alone") << "/hostile/by-agent.m3u8" << QString();
+}
 
-    player->SetUrl(DecodeChannelAddress(MakeChannelCode(1, 1), TestAddressTable()));
-    QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
+void HostilePlaylistTest::gigabytesThroughTheEnginesOwnReads()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, waitForRequest);
+    CheckBounds(path, waitForRequest);
+}
+
+void HostilePlaylistTest::refusedPlaylistKeepsDownloading_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("waitForRequest");
+    QTest::newRow("endless master") << "/hostile/endless.m3u8" << QString();
+    QTest::newRow("gzip bomb") << "/hostile/gzip-bomb.m3u8" << QString();
+    QTest::newRow("endless variant, selected first")
+        << "/hostile/master-of-endless-variant.m3u8" << "/hostile/endless-media.m3u8";
+}
+
+void HostilePlaylistTest::refusedPlaylistKeepsDownloading()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, waitForRequest);
+    HostileRun run;
+    PlayHostile(path, waitForRequest, run);
+    QVERIFY2(run.cpuShareAfter < kMaxIdleCpuShare, qPrintable(QString::number(run.cpuShareAfter)));
+}
+
+// An address that does not look like a playlist goes to the engine as it is;
+// the endless master behind it is stopped by the growth it causes, named as
+// what it is rather than as a picture that never came.
+void HostilePlaylistTest::whatTheEngineReadsByItselfIsWatched()
+{
+    HostileRun run;
+    PlayHostile(QStringLiteral("/hostile/endless-live"), {}, run);
+    QCOMPARE(run.status, QStringLiteral("Failed: the stream's playlist is too large"));
+    const qint64 boundKiB = OpeningMemoryWatch::kMaxGrowthBytes / 1024 + kMaxGrowthKiB;
+    QVERIFY2(run.grownKiB < boundKiB, qPrintable(QString::number(run.grownKiB)));
 }
 
 }  // namespace vantelo

@@ -27,6 +27,15 @@ paths over HTTPS on its own port, with that certificate. Paths:
     /hostile/many-variants.m3u8 a master playlist of 100,000 variants
     /hostile/cut-at-limit.m3u8  a master just over the player's 256 KiB limit, whose
                                 last variant address the limit would cut in two
+    /hostile/endless-media.m3u8 a media playlist that never ends
+    /hostile/master-of-endless-variant.m3u8
+                                a small master whose one variant is endless-media.m3u8
+    /hostile/master-of-gzip-bomb.m3u8
+                                a small master whose one variant is gzip-bomb.m3u8
+    /hostile/by-agent.m3u8      a good master for Qt's own user agent, an endless one
+                                for any other: a server telling a check from the play
+    /hostile/endless-live       an endless master at an address that does not look
+                                like a playlist
 With --log-requests it prints "REQUEST <path>" for every request, so that a
 test can see what was asked for.
 It stops by itself after --lifetime seconds (default 600), or as soon as the
@@ -160,21 +169,37 @@ class Handler(SimpleHTTPRequestHandler):
 
     VARIANT = b"#EXT-X-STREAM-INF:BANDWIDTH=600000,CODECS=\"avc1.42e00d,mp4a.40.2\"\nhls/index.m3u8\n"
 
+    SEGMENT = b"#EXTINF:1.0,\n/hls/segment000.ts\n"
+
+    def send_endless(self, head, repeated):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/vnd.apple.mpegurl")
+        self.end_headers()
+        chunk = repeated * 1000
+        try:
+            self.wfile.write(head)
+            while True:
+                self.wfile.write(chunk)
+        except OSError:  # the client gave up
+            return
+
     def send_hostile_playlist(self, path):
         headers = {"Content-Type": "application/vnd.apple.mpegurl"}
-        if path == "/hostile/endless.m3u8":
-            self.send_response(200)
-            for name, value in headers.items():
-                self.send_header(name, value)
-            self.end_headers()
-            chunk = self.VARIANT * 1000
-            try:
-                self.wfile.write(b"#EXTM3U\n")
-                while True:
-                    self.wfile.write(chunk)
-            except OSError:  # the client gave up
-                return
-        if path == "/hostile/gzip-bomb.m3u8":
+        agent = self.headers.get("User-Agent", "")
+        if path in ("/hostile/endless.m3u8", "/hostile/endless-live") or (
+                path == "/hostile/by-agent.m3u8" and not agent.startswith("Mozilla/")):
+            self.send_endless(b"#EXTM3U\n", self.VARIANT)
+            return
+        if path == "/hostile/endless-media.m3u8":
+            self.send_endless(b"#EXTM3U\n#EXT-X-TARGETDURATION:1\n", self.SEGMENT)
+            return
+        if path == "/hostile/by-agent.m3u8":
+            body = b"#EXTM3U\n" + self.VARIANT.replace(b"hls/", b"/hls/")
+        elif path.startswith("/hostile/master-of-"):
+            variant = {"endless-variant": b"endless-media.m3u8", "gzip-bomb": b"gzip-bomb.m3u8"}.get(
+                path[len("/hostile/master-of-"):-len(".m3u8")], b"missing.m3u8")
+            body = b"#EXTM3U\n" + self.VARIANT.replace(b"hls/index.m3u8", variant)
+        elif path == "/hostile/gzip-bomb.m3u8":
             # Made by make_test_streams.sh: compressing it takes seconds.
             with open(os.path.join(self.server.root, "hostile", "gzip-bomb.m3u8.gz"), "rb") as f:
                 body = f.read()
