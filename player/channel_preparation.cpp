@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/channel_preparation.h"
 
-#include <utility>
-
-#include <QUrl>
-
-#include "player/hls_variant_choice.h"
-
 namespace vantelo {
 
 ChannelPreparation::ChannelPreparation(QNetworkAccessManager& network, QSslConfiguration trust, Timing timing,
@@ -15,7 +9,7 @@ ChannelPreparation::ChannelPreparation(QNetworkAccessManager& network, QSslConfi
 {
     m_afterSelected.setSingleShot(true);
     m_afterSelected.setInterval(m_timing.afterSelectedMs);
-    connect(&m_afterSelected, &QTimer::timeout, this, [this] { Fetch(m_address); });
+    connect(&m_afterSelected, &QTimer::timeout, this, &ChannelPreparation::Check);
 }
 
 ChannelPreparation::~ChannelPreparation() = default;
@@ -30,58 +24,43 @@ void ChannelPreparation::Select(const QString& address)
         m_afterSelected.start();
 }
 
-std::optional<PlayTarget> ChannelPreparation::Take(const QString& address)
+std::unique_ptr<HlsPlaylistCheck> ChannelPreparation::Take(const QString& address)
 {
-    const bool fresh = IsReady(address) && m_preparedAt.elapsed() <= m_timing.freshForMs;
-    const std::optional<PlayTarget> target = fresh ? m_target : std::nullopt;
+    std::unique_ptr<HlsPlaylistCheck> check;
+    if (!address.isEmpty() && address == m_address && m_check) {
+        const bool underWay = !m_check->outcome().has_value();
+        const bool freshlyPassed = IsReady(address) && m_passedAt.elapsed() <= m_timing.freshForMs;
+        if (underWay || freshlyPassed) {
+            m_check->disconnect(this);
+            check = std::move(m_check);
+        }
+    }
     Drop();
     m_address.clear();
-    return target;
+    return check;
 }
 
 bool ChannelPreparation::IsReady(const QString& address) const
 {
-    return !address.isEmpty() && address == m_address && m_target.has_value();
+    return !address.isEmpty() && address == m_address && m_check &&
+           m_check->outcome() == HlsPlaylistCheck::Outcome::Passed;
 }
 
-void ChannelPreparation::Fetch(const QString& url)
+void ChannelPreparation::Check()
 {
-    m_fetch = std::make_unique<PlaylistFetch>(m_network, QUrl(url), m_trust);
-    connect(m_fetch.get(), &PlaylistFetch::finished, this, &ChannelPreparation::OnFetched);
-}
-
-void ChannelPreparation::OnFetched(PlaylistFetch::Outcome outcome)
-{
-    // The fetch goes when this returns; read what is needed of it first.
-    const std::unique_ptr<PlaylistFetch> fetch = std::move(m_fetch);
-    const std::optional<PlayTarget> variant = std::exchange(m_variantBeingChecked, std::nullopt);
+    m_check = std::make_unique<HlsPlaylistCheck>(m_network, m_trust, m_address);
     // A playlist too large or not there: playing the channel finds out again
     // and says why; there is nothing to start from.
-    if (outcome != PlaylistFetch::Outcome::Fetched)
-        return;
-    if (variant) {
-        Ready(*variant);
-        return;
-    }
-    m_variantBeingChecked = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    if (m_variantBeingChecked)
-        Fetch(m_variantBeingChecked->url);
-    else
-        Ready(PlayTarget{m_address});
-}
-
-void ChannelPreparation::Ready(const PlayTarget& target)
-{
-    m_target = target;
-    m_preparedAt.start();
+    connect(m_check.get(), &HlsPlaylistCheck::finished, this, [this](HlsPlaylistCheck::Outcome outcome) {
+        if (outcome == HlsPlaylistCheck::Outcome::Passed)
+            m_passedAt.start();
+    });
 }
 
 void ChannelPreparation::Drop()
 {
     m_afterSelected.stop();
-    m_fetch.reset();  // cancels the request under way
-    m_variantBeingChecked.reset();
-    m_target.reset();
+    m_check.reset();  // cancels the requests under way
 }
 
 }  // namespace vantelo

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/hls_targets.h"
 
-#include "player/channel_preparation.h"
-
 namespace vantelo {
 
 void HlsTargets::Remember(const QString& address, const PlayTarget& target)
@@ -10,12 +8,6 @@ void HlsTargets::Remember(const QString& address, const PlayTarget& target)
     if (m_targets.size() >= kMaxAddresses)
         m_targets.clear();
     m_targets.insert(address, target);
-}
-
-void HlsTargets::TakePrepared(ChannelPreparation& preparation, const QString& address)
-{
-    if (const std::optional<PlayTarget> prepared = preparation.Take(address))
-        Remember(address, *prepared);
 }
 
 void HlsTargets::Forget(const QString& address)

@@ -10,8 +10,6 @@
 
 namespace vantelo {
 
-class ChannelPreparation;
-
 // What to hand the engine for a channel's address: the chosen variant of its
 // HLS master playlist, or the address itself when it is no master. Learnt
 // once per address, from playing the channel or from preparing it; forgotten
@@ -22,9 +20,6 @@ public:
     static constexpr int kMaxAddresses = 1024;
 
     void Remember(const QString& address, const PlayTarget& target);
-    // A channel prepared while it was selected starts from what was fetched;
-    // any other preparation is over.
-    void TakePrepared(ChannelPreparation& preparation, const QString& address);
     void Forget(const QString& address);
     bool Knows(const QString& address) const { return m_targets.contains(address); }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <QMetaObject>
 #include <QNetworkAccessManager>
@@ -15,13 +16,11 @@
 #include "player/alsa_messages.h"
 #include "player/engine_options.h"
 #include "player/heap_memory.h"
-#include "player/hls_variant_choice.h"
 #include "player/keep_screen_awake.h"
 #include "player/mpv_names.h"
 #include "player/mpv_video_surface.h"
 #include "player/mpv_video_widget.h"
 #include "player/player_control_bar.h"
-#include "player/playlist_fetch.h"
 #include "player/stream_trust.h"
 #include "core/lang/player_section.h"
 
@@ -399,15 +398,24 @@ void MpvPlayer::LeaveFullScreen()
 
 void MpvPlayer::Stop()
 {
-    m_playlistFetch.reset();
+    m_playlistCheck.reset();
+    m_preparedCheck.reset();
     m_loadWaitsForRenderContext = false;
     Apply(m_session.Stop());
 }
 
 void MpvPlayer::SetUrl(const QString& url)
 {
-    if (m_preparation != nullptr)
-        m_targets.TakePrepared(*m_preparation, url);
+    m_preparedCheck.reset();
+    if (m_preparation != nullptr) {
+        // A channel prepared while it was selected starts from what passed,
+        // or goes on with the check under way.
+        std::unique_ptr<HlsPlaylistCheck> prepared = m_preparation->Take(url);
+        if (prepared && prepared->outcome() == HlsPlaylistCheck::Outcome::Passed)
+            m_targets.Remember(url, prepared->target());
+        else
+            m_preparedCheck = std::move(prepared);
+    }
     m_url = url;
     const SessionActions opened = m_session.Open(StreamSession::Clock::now());
     // The picture needs the render context before the file is opened, or mpv
@@ -428,20 +436,20 @@ void MpvPlayer::SetUrl(const QString& url)
 void MpvPlayer::LoadCurrentUrl()
 {
     m_loadWaitsForRenderContext = false;
-    m_playlistFetch.reset();
+    m_playlistCheck.reset();
+    std::unique_ptr<HlsPlaylistCheck> prepared = std::exchange(m_preparedCheck, nullptr);
     if (const std::optional<QString> known = m_targets.StartLoad(m_url)) {
         Load(*known);
         return;
     }
     // The engine reads whatever a server sends it: an HLS playlist is read by
-    // the player first, within bounds, and the engine given the checked
-    // variant. Meanwhile the channel before falls silent.
-    if (IsHlsAddress(QUrl(m_url))) {
-        StopEngine();
-        CheckPlaylist(PlayTarget{m_url}, PlaylistRole::ChannelAddress);
-        return;
-    }
-    Load(m_url);
+    // the player first, within bounds, and the engine handed what passed.
+    if (prepared)
+        FollowCheck(std::move(prepared));
+    else if (IsHlsAddress(QUrl(m_url)))
+        FollowCheck(std::make_unique<HlsPlaylistCheck>(Network(), m_trust.SslConfiguration(), m_url));
+    else
+        Load(m_url);
 }
 
 void MpvPlayer::Load(const QString& url)
@@ -480,47 +488,33 @@ QNetworkAccessManager& MpvPlayer::Network()
     return *m_network;
 }
 
-void MpvPlayer::CheckPlaylist(const PlayTarget& target, PlaylistRole role)
+void MpvPlayer::FollowCheck(std::unique_ptr<HlsPlaylistCheck> check)
 {
-    m_playlistFetch = std::make_unique<PlaylistFetch>(Network(), QUrl(target.url), m_trust.SslConfiguration());
-    const QString requested = m_url;
-    connect(m_playlistFetch.get(), &PlaylistFetch::finished, this,
-            [this, requested, target, role](PlaylistFetch::Outcome outcome) {
-                OnPlaylistFetched(outcome, requested, target, role);
-            });
+    // Meanwhile the channel before falls silent.
+    StopEngine();
+    m_playlistCheck = std::move(check);
+    connect(m_playlistCheck.get(), &HlsPlaylistCheck::finished, this, &MpvPlayer::OnPlaylistChecked);
 }
 
-void MpvPlayer::OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested,
-                                  const PlayTarget& checked, PlaylistRole role)
+void MpvPlayer::OnPlaylistChecked(HlsPlaylistCheck::Outcome outcome)
 {
-    // The fetch goes when this returns; read what is needed of it first.
-    const std::unique_ptr<PlaylistFetch> fetch = std::move(m_playlistFetch);
-    if (requested != m_url || status().state == StreamState::Failed)
+    // The check goes when this returns; read what is needed of it first.
+    const std::unique_ptr<HlsPlaylistCheck> check = std::move(m_playlistCheck);
+    if (check->address() != m_url || status().state == StreamState::Failed)
         return;
     switch (outcome) {
-    case PlaylistFetch::Outcome::TooLarge:
+    case HlsPlaylistCheck::Outcome::Passed:
+        m_targets.Remember(m_url, check->target());
+        Load(check->target().url);
+        return;
+    case HlsPlaylistCheck::Outcome::TooLarge:
         Apply(m_session.PlaylistTooLarge());
         return;
-    case PlaylistFetch::Outcome::Failed:
+    case HlsPlaylistCheck::Outcome::Failed:
         // No answer, or an error: the engine, asked the same, says which.
-        Load(checked.url);
-        return;
-    case PlaylistFetch::Outcome::Fetched:
-        break;
-    }
-    if (role == PlaylistRole::Variant) {
-        m_targets.Remember(requested, checked);
-        Load(checked.url);
+        Load(check->target().url);
         return;
     }
-    const std::optional<PlayTarget> variant = ChooseHlsVariant(fetch->body(), fetch->finalUrl());
-    if (!variant) {
-        m_targets.Remember(requested, checked);
-        Load(checked.url);
-        return;
-    }
-    // The variant's own playlist is checked as well before the engine reads it.
-    CheckPlaylist(*variant, PlaylistRole::Variant);
 }
 
 void MpvPlayer::Close()

@@ -13,7 +13,7 @@
 #include "player/opening_memory_watch.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
-#include "player/playlist_fetch.h"
+#include "player/hls_playlist_check.h"
 #include "player/stream_session.h"
 #include "player/stream_status.h"
 #include "player/stream_trust.h"
@@ -53,7 +53,8 @@ struct MpvPlayerOptions {
 // Its parts: EngineOptions (every option the engine is created with),
 // StreamSession (the status line and the deadlines, as a state machine fed
 // with the engine's events), HlsTargets (which playlist of a channel the
-// engine is handed) and ChannelPreparation (a selected channel fetched ahead).
+// engine is handed), HlsPlaylistCheck (a channel's playlists read within
+// bounds first) and ChannelPreparation (a selected channel checked ahead).
 // This class holds the engine handle, the widgets and the timers, and
 // translates between them and those parts.
 //
@@ -77,11 +78,12 @@ struct MpvPlayerOptions {
 //   load:    SetUrl() waits for the render context (the engine plays without
 //            video if a file is loaded before it exists), then loads what
 //            HlsTargets knows for the address. An HLS address never known
-//            before is first read by the player within bounds (PlaylistFetch),
-//            and so is the variant chosen from a master; the engine is given
-//            only playlists that passed. A channel selected before it was
-//            played may have had both fetched already (ChannelPreparation):
-//            then the variant is loaded at once. Whatever the engine still
+//            before is first read by the player within bounds, and so is the
+//            variant chosen from a master (HlsPlaylistCheck); the engine is
+//            given only playlists that passed. A channel selected before it
+//            was played may have been checked already (ChannelPreparation):
+//            then the variant is loaded at once, or the check under way
+//            followed to its end. Whatever the engine still
 //            reads by itself is watched while the stream opens
 //            (OpeningMemoryWatch).
 //            Every HTTPS request, the engine's and the playlist fetch's, is
@@ -153,13 +155,11 @@ private:
     void ShowStatus();
     void LoadCurrentUrl();
     void Load(const QString& url);
-    // Which playlist of a channel a fetch checks.
-    enum class PlaylistRole { ChannelAddress, Variant };
     void StopEngine();
     QNetworkAccessManager& Network();
-    void CheckPlaylist(const PlayTarget& target, PlaylistRole role);
-    void OnPlaylistFetched(PlaylistFetch::Outcome outcome, const QString& requested, const PlayTarget& checked,
-                           PlaylistRole role);
+    // The engine is handed the channel once its playlists passed the check.
+    void FollowCheck(std::unique_ptr<HlsPlaylistCheck> check);
+    void OnPlaylistChecked(HlsPlaylistCheck::Outcome outcome);
     void NotifyChange();
     void LeaveFullScreen();
     void UpdateBarVisibility();
@@ -184,7 +184,9 @@ private:
     QString m_url;
     HlsTargets m_targets;
     QNetworkAccessManager* m_network = nullptr;
-    std::unique_ptr<PlaylistFetch> m_playlistFetch;  // of the channel playing, if any
+    std::unique_ptr<HlsPlaylistCheck> m_playlistCheck;  // of the channel playing, if any
+    // Taken over from the preparation for the channel being started, until it is loaded.
+    std::unique_ptr<HlsPlaylistCheck> m_preparedCheck;
     std::unique_ptr<ChannelPreparation> m_preparation;  // made for the first selection worth preparing
     bool m_loadWaitsForRenderContext = false;
     bool m_videoUnavailable = false;  // no OpenGL: sound only

@@ -39,6 +39,7 @@ private slots:
     void aChannelLeftBeforeItsMomentIsNeverAskedFor();
     void aPreparationLeftBehindIsNotPlayedFrom();
     void aPreparedChannelThatWentStaleIsFetchedAgain();
+    void aChannelChosenWhileBeingPreparedIsNotAskedForAgain();
     void nothingIsPreparedForTheChannelPlayingOrAnEmptySelection();
     void aRememberedVariantThatWentAwayIsFetchedAgain_data();
     void aRememberedVariantThatWentAwayIsFetchedAgain();
@@ -146,6 +147,25 @@ void ChannelPreparationTest::aPreparedChannelThatWentStaleIsFetchedAgain()
 
     QVERIFY(Plays(*player, kMaster));
     QVERIFY(m_server.TakeRequests().contains(QStringLiteral("/master.m3u8")));
+}
+
+// A channel chosen while its preparation still reads its playlists goes on
+// with that reading rather than asking the server again from the start.
+void ChannelPreparationTest::aChannelChosenWhileBeingPreparedIsNotAskedForAgain()
+{
+    const QString slowMaster = kServer + QStringLiteral("/slow/master.m3u8");
+    auto player = MpvPlayer::Create({.headless = true, .preparation = {.afterSelectedMs = 0}});
+    QVERIFY(player);
+    player->PrepareUrl(slowMaster);
+    QStringList requests;
+    // Asked for, and answered only a second later.
+    QTRY_VERIFY_WITH_TIMEOUT((requests += m_server.TakeRequests()).contains(QStringLiteral("/slow/master.m3u8")), 5000);
+    QVERIFY(!player->IsPrepared(slowMaster));
+
+    QVERIFY(Plays(*player, slowMaster));
+    requests += m_server.TakeRequests();
+    QVERIFY2(requests.count(QStringLiteral("/slow/master.m3u8")) == 1, qPrintable(requests.join(u' ')));
+    QVERIFY2(requests.contains(QStringLiteral("/slow/hls/index.m3u8")), qPrintable(requests.join(u' ')));
 }
 
 // The channel playing, or one whose variant is known from playing it, needs

@@ -22,6 +22,7 @@ paths over HTTPS on its own port, with that certificate. Paths:
                      playlist of hls/), which answers only while n is the current
                      generation, like the variant addresses with tokens of live servers
     /expiring/next   starts the next generation: the variant listed so far answers 404
+    /slow/<path>     <path> as above, a second late
     /hostile/endless.m3u8       a master playlist that never ends
     /hostile/gzip-bomb.m3u8     a gzip-compressed master that expands to 512 MB
     /hostile/many-variants.m3u8 a master playlist of 100,000 variants
@@ -69,6 +70,10 @@ class Handler(SimpleHTTPRequestHandler):
         path = self.path.split("?", 1)[0]
         if self.server.log_requests:
             print(f"REQUEST {path}", flush=True)
+        if path.startswith("/slow/"):
+            time.sleep(1)
+            self.path = self.path[len("/slow"):]
+            path = path[len("/slow"):]
         if path.startswith("/hostile/"):
             self.send_hostile_playlist(path)
             return
