@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QUrl>
 #include <tinyxml.h>
 
 #include "core/app/option_declarations.h"
@@ -29,6 +30,7 @@
 #include "core/lang/load_language.h"
 #include "core/platform/text_limits.h"
 #include "core/platform/xml_file.h"
+#include "core/playlists/m3u_playlist.h"
 
 namespace vantelo::fuzz {
 namespace {
@@ -283,6 +285,30 @@ void RunStreamCheckXml(const std::uint8_t* data, std::size_t size)
     Check(SaveStreamCheck(copy, results), "results that were read could not be saved");
     StreamCheckResults again;
     Check(LoadStreamCheck(copy, again) && again == results, "saved results did not read back the same");
+}
+
+void RunM3uPlaylist(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const QUrl& source : {QUrl::fromLocalFile(QStringLiteral("/home/viewer/list.m3u")),
+                               QUrl(QStringLiteral("https://lists.example/tv/list.m3u"))}) {
+        const M3uPlaylist playlist = ParseM3uPlaylist(text, source);
+        Check(playlist.entries.size() <= static_cast<std::size_t>(kMaxM3uEntries), "more entries than allowed");
+        Check(!playlist.isHlsStream || playlist.entries.empty(), "a stream's own playlist taken as a list");
+        for (const M3uEntry& entry : playlist.entries) {
+            const QUrl address(entry.address);
+            const bool web = address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
+            Check(web || (source.isLocalFile() && address.isLocalFile()), "an address that is never to be played");
+            Check(!entry.name.isEmpty() && entry.name.size() <= kMaxM3uTextLength, "a name empty or over the limit");
+            Check(entry.group.size() <= kMaxM3uTextLength, "a group over the limit");
+            Check(entry.userAgent.size() <= kMaxM3uHeaderLength && entry.referrer.size() <= kMaxM3uHeaderLength,
+                  "a header over the limit");
+            for (const QString& shown : {entry.name, entry.group, entry.userAgent, entry.referrer}) {
+                Check(std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }),
+                      "a control character in a text");
+            }
+        }
+    }
 }
 
 void RunOptionsXml(const std::uint8_t* data, std::size_t size)

@@ -43,6 +43,11 @@ void RunOptionsXml(const std::uint8_t* data, std::size_t size);
 // three positions.
 void RunChannelAddress(const std::uint8_t* data, std::size_t size);
 
+// An M3U playlist through ParseM3uPlaylist, as a file of the user's and as
+// one from a server: every entry is within the bounds and has an address the
+// engine may be handed.
+void RunM3uPlaylist(const std::uint8_t* data, std::size_t size);
+
 // The nesting guard against TinyXML itself: parses the input without the guard
 // and checks that the pre-scan never counts less nesting or fewer attributes
 // than the parser really built (and exactly as many when it parsed cleanly).

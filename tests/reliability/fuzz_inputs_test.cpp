@@ -48,6 +48,8 @@ Runner RunnerOf(const std::string& target)
         return fuzz::RunChannelAddress;
     if (target == "xml_shape")
         return fuzz::RunXmlShape;
+    if (target == "m3u_playlist")
+        return fuzz::RunM3uPlaylist;
     return nullptr;
 }
 
@@ -87,7 +89,7 @@ TEST(FuzzInputTest, EveryTargetHasSeeds)
             seeded.push_back(input.target);
     }
     for (const char* target : {"main_xml", "channels_xml", "settings_xml", "favorites_xml", "stream_check_xml",
-                               "options_xml", "channel_address", "xml_shape"}) {
+                               "options_xml", "channel_address", "xml_shape", "m3u_playlist"}) {
         EXPECT_NE(std::find(seeded.begin(), seeded.end(), target), seeded.end()) << target;
     }
 }
