@@ -313,7 +313,7 @@ const char* RefusalReason(XmlReadResult result)
     case XmlReadResult::NotARegularFile:
         return "not a regular file";
     case XmlReadResult::TooLarge:
-        return "larger than 1 MiB";
+        return "larger than its size bound";
     case XmlReadResult::TooDeep:
         return "elements nested too deeply";
     case XmlReadResult::TooManyAttributes:

@@ -131,12 +131,13 @@ std::optional<QString> AcceptedAddress(const QString& written, const QUrl& sourc
     return QUrl::fromLocalFile(file.filePath()).toString(QUrl::FullyEncoded);
 }
 
-// The last part of an address's path, for an entry without a name.
-QString LastPathPart(const QString& address)
+// The last part of an address's path, for an entry without a name; the
+// whole address when that part is empty or shows as nothing ("%20").
+QString NameFromAddress(const QString& address)
 {
-    const QString path = QUrl(address).path();
-    const QString part = path.section(QLatin1Char('/'), -1);
-    return CleanText(part.isEmpty() ? address : QUrl::fromPercentEncoding(part.toUtf8()), kMaxM3uTextLength);
+    const QString part = QUrl(address).path().section(QLatin1Char('/'), -1);
+    const QString name = CleanText(QUrl::fromPercentEncoding(part.toUtf8()), kMaxM3uTextLength);
+    return name.isEmpty() ? CleanText(address, kMaxM3uTextLength) : name;
 }
 
 }  // namespace
@@ -198,7 +199,7 @@ M3uPlaylist ParseM3uPlaylist(QByteArrayView text, const QUrl& source)
             if (entry.group.isEmpty())
                 entry.group = pendingGroup;
             if (entry.name.isEmpty())
-                entry.name = LastPathPart(entry.address);
+                entry.name = NameFromAddress(entry.address);
             entry.referrer = referrer;
             entry.userAgent = userAgent;
             playlist.entries.push_back(std::move(entry));

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <tinyxml.h>
@@ -31,6 +32,7 @@
 #include "core/platform/text_limits.h"
 #include "core/platform/xml_file.h"
 #include "core/playlists/m3u_playlist.h"
+#include "core/playlists/opened_playlists_store.h"
 
 namespace vantelo::fuzz {
 namespace {
@@ -285,6 +287,30 @@ void RunStreamCheckXml(const std::uint8_t* data, std::size_t size)
     Check(SaveStreamCheck(copy, results), "results that were read could not be saved");
     StreamCheckResults again;
     Check(LoadStreamCheck(copy, again) && again == results, "saved results did not read back the same");
+}
+
+void RunPlaylistsXml(const std::uint8_t* data, std::size_t size)
+{
+    const QString path = Scratch::Get().file("Playlists.xml");
+    WriteFile(path, data, size);
+    std::vector<OpenedPlaylist> playlists = {{QStringLiteral("http://left.example/x.m3u"), {}, {}}};
+    if (!LoadOpenedPlaylists(path, playlists)) {
+        Check(playlists.empty(), "a failed load left playlists behind");
+        return;
+    }
+    Check(playlists.size() <= static_cast<std::size_t>(kMaxOpenedPlaylists), "more playlists than allowed");
+    QSet<QString> sources;
+    for (const OpenedPlaylist& playlist : playlists) {
+        Check(IsPlaylistSource(playlist.source), "a source that cannot be opened");
+        Check(!sources.contains(playlist.source), "a source twice");
+        sources.insert(playlist.source);
+        Check(playlist.title.size() <= kMaxOpenedPlaylistTitleUnits, "a title over the limit");
+    }
+    // A store never writes a file that it would refuse to read back.
+    const QString copy = Scratch::Get().file("Playlists.saved.xml");
+    Check(SaveOpenedPlaylists(copy, playlists), "playlists that were read could not be saved");
+    std::vector<OpenedPlaylist> again;
+    Check(LoadOpenedPlaylists(copy, again) && again == playlists, "saved playlists did not read back the same");
 }
 
 void RunM3uPlaylist(const std::uint8_t* data, std::size_t size)

@@ -43,6 +43,10 @@ void RunOptionsXml(const std::uint8_t* data, std::size_t size);
 // three positions.
 void RunChannelAddress(const std::uint8_t* data, std::size_t size);
 
+// Playlists.xml through LoadOpenedPlaylists: every playlist read has a source
+// that can be opened, each once, and what was read saves and reads back the same.
+void RunPlaylistsXml(const std::uint8_t* data, std::size_t size);
+
 // An M3U playlist through ParseM3uPlaylist, as a file of the user's and as
 // one from a server: every entry is within the bounds and has an address the
 // engine may be handed.

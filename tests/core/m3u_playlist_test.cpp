@@ -41,6 +41,9 @@ TEST(M3uPlaylistTest, ReadsEntriesAsPlayersDo)
     // is named after its address.
     EXPECT_EQ(playlist.entries[2], (M3uEntry{.name = QStringLiteral("three four.ts"),
                                              .address = QStringLiteral("https://cdn.example/live/three%20four.ts")}));
+    // A last part that shows as nothing names nothing: the address does.
+    EXPECT_EQ(ParseM3uPlaylist("https://cdn.example/live/%20\n", kRemote).entries.at(0).name,
+              QStringLiteral("https://cdn.example/live/%20"));
 }
 
 TEST(M3uPlaylistTest, KeepsOnlyAddressesThatMayBePlayed)

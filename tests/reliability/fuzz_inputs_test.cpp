@@ -50,6 +50,8 @@ Runner RunnerOf(const std::string& target)
         return fuzz::RunXmlShape;
     if (target == "m3u_playlist")
         return fuzz::RunM3uPlaylist;
+    if (target == "playlists_xml")
+        return fuzz::RunPlaylistsXml;
     return nullptr;
 }
 
@@ -89,7 +91,8 @@ TEST(FuzzInputTest, EveryTargetHasSeeds)
             seeded.push_back(input.target);
     }
     for (const char* target : {"main_xml", "channels_xml", "settings_xml", "favorites_xml", "stream_check_xml",
-                               "options_xml", "channel_address", "xml_shape", "m3u_playlist"}) {
+                               "options_xml", "channel_address", "xml_shape", "m3u_playlist",
+                               "playlists_xml"}) {
         EXPECT_NE(std::find(seeded.begin(), seeded.end(), target), seeded.end()) << target;
     }
 }
