@@ -193,7 +193,9 @@ void MpvPlayer::HandleEvent(const mpv_event& event)
         // Not at once: the next channel is usually starting right now.
         m_returnFreedMemory.start();
         EngineEnd end = EndOf(*static_cast<const mpv_event_end_file*>(event.data));
-        end.hadVideo = !m_videoSize.isEmpty();
+        // Not the size now: it goes back to nothing as the stream ends,
+        // sometimes before its end is read.
+        end.hadVideo = m_streamHadVideo;
         Apply(m_session.EndOfFile(end));
         break;
     }
@@ -245,6 +247,8 @@ void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
     } else if (name == names::kVideoHeight) {
         m_videoSize.setHeight(static_cast<int>(integer()));
     }
+    if (!m_videoSize.isEmpty())
+        m_streamHadVideo = true;
 }
 
 EngineEnd MpvPlayer::EndOf(const mpv_event_end_file& end)
@@ -457,6 +461,7 @@ void MpvPlayer::Load(const QString& url)
     const QByteArray utf8 = url.toUtf8();
     const char* command[] = {names::kLoadFile, utf8.constData(), "replace", nullptr};
     mpv_command_async(m_mpv.get(), 0, command);
+    m_streamHadVideo = false;
     m_openingWatch.Start();
 }
 

@@ -200,6 +200,7 @@ private:
     Qt::WindowStates m_windowStateBeforeFullScreen;
     double m_timePosition = 0.0;
     QSize m_videoSize;
+    bool m_streamHadVideo = false;  // the stream loaded last showed a picture of some size
 };
 
 }  // namespace vantelo

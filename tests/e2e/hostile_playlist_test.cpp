@@ -216,7 +216,9 @@ void HostilePlaylistTest::whatTheEngineReadsByItselfIsWatched()
     HostileRun run;
     PlayHostile(QStringLiteral("/hostile/endless-live"), {}, run);
     QCOMPARE(run.status, QStringLiteral("Failed: the stream's playlist is too large"));
-    const qint64 boundKiB = OpeningMemoryWatch::kMaxGrowthBytes / 1024 + kMaxGrowthKiB;
+    // The watch looks a few times a second, and a slow build (the sanitizers')
+    // reads on a while after: twice its bound, against the 1.9 GB unwatched.
+    const qint64 boundKiB = 2 * OpeningMemoryWatch::kMaxGrowthBytes / 1024;
     QVERIFY2(run.grownKiB < boundKiB, qPrintable(QString::number(run.grownKiB)));
 }
 
