@@ -8,9 +8,11 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QMetaObject>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace vantelo {
@@ -20,6 +22,15 @@ const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.vantelo");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+
+// What OpenUri takes: the user's own playlists and streams.
+const QStringList kUriSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")};
+const QStringList kMimeTypes = {QStringLiteral("audio/x-mpegurl"),
+                                QStringLiteral("audio/mpegurl"),
+                                QStringLiteral("application/vnd.apple.mpegurl"),
+                                QStringLiteral("application/x-mpegurl"),
+                                QStringLiteral("video/mp2t"),
+                                QStringLiteral("video/mp4")};
 
 // Calls from the bus are answered first and carried out from the event loop
 // right after, so that an action that opens a window or ends the program
@@ -49,6 +60,14 @@ QVariantMap MetadataOf(const MediaPlayerState& state)
 }
 
 }  // namespace
+
+bool IsOpenableUri(const QString& uri)
+{
+    if (uri.isEmpty() || uri.size() > kMaxOpenUriLength)
+        return false;
+    const QUrl url(uri);
+    return url.isValid() && kUriSchemes.contains(url.scheme());
+}
 
 std::optional<int> VolumePercentOf(double volume)
 {
@@ -98,9 +117,10 @@ public:
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Vantelo"); }
     QString DesktopEntry() const { return QStringLiteral("vantelo"); }
-    // Channels come from the catalogue only; nothing can be opened from outside.
-    QStringList SupportedUriSchemes() const { return {}; }
-    QStringList SupportedMimeTypes() const { return {}; }
+    // Besides the catalogue's channels, the program opens the user's own
+    // playlists and streams, which OpenUri hands over.
+    QStringList SupportedUriSchemes() const { return kUriSchemes; }
+    QStringList SupportedMimeTypes() const { return kMimeTypes; }
 
 public slots:
     void Raise() { Later(m_bus, m_bus->actions().raise); }
@@ -158,7 +178,19 @@ public slots:
     void Play() { Later(m_bus, m_bus->actions().play); }
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
-    void OpenUri(const QString&) {}
+    // The interface has a caller told NotSupported for an address the
+    // program cannot open, rather than ignored.
+    void OpenUri(const QString& uri, const QDBusMessage& message)
+    {
+        if (!IsOpenableUri(uri)) {
+            message.setDelayedReply(true);
+            QDBusConnection::sessionBus().send(message.createErrorReply(
+                QDBusError::NotSupported, QStringLiteral("Only http, https and file addresses can be opened.")));
+            return;
+        }
+        if (m_bus->actions().openUri)
+            Later(m_bus, [this, uri] { m_bus->actions().openUri(uri); });
+    }
 
 signals:
     void Seeked(qlonglong position);

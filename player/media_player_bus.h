@@ -24,7 +24,16 @@ struct MediaPlayerActions {
     std::function<void()> playPause;
     std::function<void()> stop;
     std::function<void(int)> setVolume;  // 0-100
+    // A playlist to open: an http, https or file address of at most
+    // kMaxOpenUriLength characters; others are refused before this is called.
+    std::function<void(const QString&)> openUri;
 };
+
+inline constexpr int kMaxOpenUriLength = 4096;
+
+// Whether the desktop may ask the program to open this address: http, https
+// and file, bounded in length.
+bool IsOpenableUri(const QString& uri);
 
 // What the media controls show.
 struct MediaPlayerState {
