@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,12 +15,42 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QStringDecoder>
+
+#include "gui/app/things_to_open.h"
 
 namespace vantelo {
 namespace {
 
 constexpr int kAnswerMs = 2000;
-const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
+// A second start writes one request a line: "raise", then "open <thing>" for
+// each thing to open, the thing's UTF-8 in base64 so that no path can break
+// the line. The longest request a second start writes is about 16 KiB; a
+// connection that sends a line longer than this is cut off.
+constexpr qint64 kMaxBuffered = 64 * 1024;
+const QByteArray kRaiseRequest = QByteArrayLiteral("raise");
+const QByteArray kOpenRequest = QByteArrayLiteral("open ");
+
+QByteArray OpenRequestOf(const QString& thing)
+{
+    return kOpenRequest + thing.toUtf8().toBase64() + '\n';
+}
+
+// The thing of an "open" line, or nothing for a line that is not one.
+std::optional<QString> ThingOfOpenRequest(const QByteArray& line)
+{
+    if (!line.startsWith(kOpenRequest))
+        return std::nullopt;
+    const QByteArray::FromBase64Result bytes = QByteArray::fromBase64Encoding(
+        line.mid(kOpenRequest.size()), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString thing = utf8(*bytes);
+    if (utf8.hasError() || !IsThingToOpen(thing))
+        return std::nullopt;
+    return thing;
+}
 
 QString CleanFolder(const QString& appDataFolder)
 {
@@ -54,7 +85,7 @@ SingleInstance::~SingleInstance()
         close(m_lock);
 }
 
-SingleInstance::Claim SingleInstance::TakeClaim()
+SingleInstance::Claim SingleInstance::TakeClaim(const QStringList& things)
 {
     const QString folder = QFileInfo(m_lockPath).path();
     if (!QDir().mkpath(folder)) {
@@ -88,8 +119,12 @@ SingleInstance::Claim SingleInstance::TakeClaim()
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (socket.waitForConnected(kAnswerMs)) {
-        socket.write(kRaiseRequest);
-        socket.waitForBytesWritten(kAnswerMs);
+        QByteArray requests = kRaiseRequest + '\n';
+        for (const QString& thing : things)
+            requests += OpenRequestOf(thing);
+        socket.write(requests);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kAnswerMs)) {
+        }
         socket.disconnectFromServer();
         return Claim::RaisedOther;
     }
@@ -102,12 +137,34 @@ SingleInstance::Claim SingleInstance::TakeClaim()
 void SingleInstance::OnConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        // Qt reads no more from the system than this until lines are taken.
+        socket->setReadBufferSize(kMaxBuffered);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains(kRaiseRequest))
-                emit raiseRequested();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, opens = 0]() mutable {
+            ReadRequests(socket, opens);
         });
     }
+}
+
+// Anything on the socket may come from any program of the user: lines that
+// are no request are passed over, and no more things are opened than one
+// start may ask for.
+void SingleInstance::ReadRequests(QLocalSocket* socket, int& opens)
+{
+    while (socket->canReadLine()) {
+        QByteArray line = socket->readLine();
+        line.chop(1);
+        if (line == kRaiseRequest) {
+            emit raiseRequested();
+        } else if (const std::optional<QString> thing = ThingOfOpenRequest(line)) {
+            if (opens < kMaxThingsToOpen) {
+                ++opens;
+                emit openRequested(*thing);
+            }
+        }
+    }
+    if (socket->bytesAvailable() >= kMaxBuffered)
+        socket->abort();
 }
 
 }  // namespace vantelo
