@@ -125,6 +125,7 @@ public:
     {
         std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
     }
+    bool Ask(const QString&, const QString&) override { return false; }
 };
 
 class NoShell final : public Shell {

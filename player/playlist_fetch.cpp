@@ -10,11 +10,11 @@
 namespace vantelo {
 
 PlaylistFetch::PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, const QSslConfiguration& trust,
-                             QObject* parent)
-    : QObject(parent), m_finalUrl(url)
+                             QObject* parent, PlaylistFetchLimits limits)
+    : QObject(parent), m_limits(limits), m_finalUrl(url)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(kPlaylistDeadlineMs);
+    request.setTransferTimeout(m_limits.deadlineMs);
     // Also for a plain HTTP address: it may redirect to HTTPS.
     request.setSslConfiguration(trust);
     // Asked as the engine asks, so that a server cannot tell the check from
@@ -29,13 +29,13 @@ PlaylistFetch::PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, co
     m_reply = network.get(request);
     // Qt's network thread would otherwise read on into memory of its own as
     // fast as the server sends, whatever this fetch has taken of it.
-    m_reply->setReadBufferSize(kMaxPlaylistBytes + 1);
+    m_reply->setReadBufferSize(m_limits.maxBytes + 1);
     connect(m_reply, &QNetworkReply::readyRead, this, &PlaylistFetch::OnReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &PlaylistFetch::OnFinished);
     // The transfer time-out only notices silence; a server can keep a fetch
     // alive with a byte now and then.
     m_deadline.setSingleShot(true);
-    m_deadline.setInterval(kPlaylistDeadlineMs);
+    m_deadline.setInterval(m_limits.deadlineMs);
     connect(&m_deadline, &QTimer::timeout, this, [this] { Finish(Outcome::Failed); });
     m_deadline.start();
 }
@@ -55,10 +55,10 @@ void PlaylistFetch::OnReadyRead()
     // would take in memory, and for the bytes on the wire.
     const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (encoding.isEmpty() || encoding == "identity") {
-        m_body += m_reply->read(kMaxPlaylistBytes + 1 - m_body.size());
+        m_body += m_reply->read(m_limits.maxBytes + 1 - m_body.size());
     } else if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") {
         if (!m_inflate)
-            m_inflate = std::make_unique<BoundedInflate>(kMaxPlaylistBytes);
+            m_inflate = std::make_unique<BoundedInflate>(m_limits.maxBytes);
         switch (m_inflate->Feed(m_reply->readAll(), m_body)) {
         case BoundedInflate::Result::More:
         case BoundedInflate::Result::Ended:
@@ -75,7 +75,8 @@ void PlaylistFetch::OnReadyRead()
         Finish(Outcome::Failed);
         return;
     }
-    if (m_body.size() > kMaxPlaylistBytes || m_body.count("#EXT-X-STREAM-INF:") > kMaxPlaylistVariants)
+    if (m_body.size() > m_limits.maxBytes ||
+        (m_limits.maxVariants > 0 && m_body.count("#EXT-X-STREAM-INF:") > m_limits.maxVariants))
         Finish(Outcome::TooLarge);
 }
 

@@ -26,6 +26,14 @@ inline constexpr qint64 kMaxPlaylistBytes = 256 * 1024;  // counted after decomp
 inline constexpr int kMaxPlaylistVariants = 100;
 inline constexpr int kPlaylistDeadlineMs = 3000;  // for the whole answer, a trickle included
 
+// What one fetch may take. A user's own list of channels is far larger than
+// a channel's playlist and may come from a slower server.
+struct PlaylistFetchLimits {
+    qint64 maxBytes = kMaxPlaylistBytes;
+    int deadlineMs = kPlaylistDeadlineMs;
+    int maxVariants = kMaxPlaylistVariants;  // 0: not counted (a list of channels is no master)
+};
+
 class PlaylistFetch final : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +47,7 @@ public:
     // follows exactly once, unless the fetch is destroyed first, which cancels it.
     // A slot connected to finished() may destroy the fetch.
     PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, const QSslConfiguration& trust,
-                  QObject* parent = nullptr);
+                  QObject* parent = nullptr, PlaylistFetchLimits limits = {});
     ~PlaylistFetch() override;
 
     const QByteArray& body() const { return m_body; }
@@ -54,6 +62,7 @@ private:
     void OnFinished();
     void Finish(Outcome outcome);
 
+    PlaylistFetchLimits m_limits;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QByteArray m_body;

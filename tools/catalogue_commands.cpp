@@ -67,6 +67,8 @@ public:
     {
         m_err << caption << ": " << text << '\n';
     }
+    // The catalogue commands never ask.
+    bool Ask(const QString&, const QString&) override { return false; }
 
 private:
     QTextStream& m_err;

@@ -55,6 +55,7 @@ constexpr KeyBinding kKeys[] = {
     {kChannels, Qt::Key_Return, KeyAction::PutAway},
     {kChannels, Qt::Key_Enter, KeyAction::PutAway},
     {kChannels, Qt::Key_F5, KeyAction::CheckStreams},
+    {kChannels, Qt::Key_Delete, KeyAction::RemovePlaylist},
 };
 
 bool IsTyping(QKeyCombination keys) { return (keys.keyboardModifiers() & kCommandModifiers) == Qt::NoModifier; }

@@ -27,6 +27,7 @@ enum class KeyAction {
     NextAudioTrack,     // the stream's next sound track
     CheckStreams,  // check the catalogue's streams again now
     PutAway,       // hide the channel window; the main window brings it back
+    RemovePlaylist,  // the selected playlist of the user's own, after asking
 };
 
 // One key of one window. The menus write a key after the item whose command

@@ -14,6 +14,9 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual void ShowMessage(const QString& caption, const QString& text, PromptIcon icon) = 0;
+    // Asks a question to be answered yes or no; true for yes. Where nobody
+    // can answer, the answer is no: nothing is done that was not agreed to.
+    virtual bool Ask(const QString& caption, const QString& question) = 0;
 };
 
 }  // namespace vantelo

@@ -109,6 +109,7 @@ private:
 class CountingPrompter : public Prompter {
 public:
     void ShowMessage(const QString&, const QString&, PromptIcon) override { ++messages; }
+    bool Ask(const QString&, const QString&) override { return false; }
     int messages = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -17,6 +18,8 @@
 #include "core/browser/favorites_store.h"
 #include "core/catalogue/load_channels.h"
 #include "core/lang/load_language.h"
+#include "core/lang/own_channels_section.h"
+#include "core/playlists/playlist_problem_text.h"
 #include "core/lang/player_section.h"
 #include "core/platform/app_data_folder.h"
 #include "core/platform/atomic_file.h"
@@ -73,6 +76,7 @@ bool CLuvaneDlg::OnInitDialog()
     if (!LoadOptions())
         m_options = Options();
     CreateStreamCheckKeeper();
+    CreateOwnPlaylists();
     InstallKeys();
     m_controlCreated = false;
     if (!LoadLanguage() || !LoadChannels()) {
@@ -119,6 +123,51 @@ void CLuvaneDlg::CreateStreamCheckKeeper()
         });
     });
     m_streamChecks->Load();
+}
+
+void CLuvaneDlg::CreateOwnPlaylists()
+{
+    QString cacheFolder = m_services.cacheFolder;
+    if (cacheFolder.isEmpty())
+        cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    m_ownPlaylists = std::make_unique<OwnPlaylists>(AppDataFile(kOpenedPlaylistsFileName), cacheFolder,
+                                                    m_trust.SslConfiguration());
+    connect(m_ownPlaylists.get(), &OwnPlaylists::changed, this, [this](int index) {
+        Guarded([this, index] {
+            if (m_channelDlg == nullptr)
+                return;
+            m_channelDlg->ShowOwnChannels(index);
+            if (index >= 0)
+                ShowChannels();
+        });
+    });
+    connect(m_ownPlaylists.get(), &OwnPlaylists::streamToPlay, this,
+            [this](const QUrl& url) { Guarded([this, url] { PlayUnnamed(url); }); });
+    connect(m_ownPlaylists.get(), &OwnPlaylists::openFailed, this, [this](const QString& thing, PlaylistProblem problem) {
+        const NamedTexts& texts = m_langTexts.named(kOwnChannelsSection);
+        const QString shown = QUrl(thing).toDisplayString(QUrl::PreferLocalFile);
+        m_services.prompter->ShowMessage(TextIn(texts, OwnChannelsText::OpenTitle),
+                                         TextIn(texts, OwnChannelsText::CannotOpen)
+                                             .replace(QStringLiteral("{source}"), shown.isEmpty() ? thing : shown)
+                                             .replace(QStringLiteral("{reason}"), ProblemText(texts, problem)),
+                                         PromptIcon::Warning);
+    });
+    m_ownPlaylists->LoadAtStart();
+}
+
+void CLuvaneDlg::OpenThing(const QString& thing)
+{
+    if (m_ownPlaylists)
+        m_ownPlaylists->Open(thing);
+}
+
+void CLuvaneDlg::PlayUnnamed(const QUrl& url)
+{
+    if (!m_player)
+        return;
+    const QString name = QFileInfo(url.path()).fileName();
+    setWindowTitle(kProductName + QStringLiteral(" - ") + (name.isEmpty() ? url.host() : name));
+    m_player->SetUrl(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
 }
 
 void CLuvaneDlg::CheckStreams()
@@ -255,6 +304,8 @@ void CLuvaneDlg::CreateChannelWindow()
     wiring.channelIconsFile = m_services.channelIconsFile;
     wiring.streamCheck = &m_streamChecks->results();
     wiring.checkStreams = [this] { CheckStreams(); };
+    wiring.ownChannels = &m_ownPlaylists->channels();
+    wiring.removePlaylist = [this](int index) { m_ownPlaylists->Remove(index); };
     m_channelDlg = new CChannelDlg(std::move(wiring), this);
     // A pack that lacks a text leaves the window as far as it got, and usable.
     RunGuarded(*m_services.prompter, [this] { m_channelDlg->OnInitDialog(); });
@@ -369,6 +420,7 @@ void CLuvaneDlg::OnKey(const KeyBinding& key)
         return;
     case KeyAction::CheckStreams:
     case KeyAction::PutAway:
+    case KeyAction::RemovePlaylist:
         // The channel window's keys.
         return;
     }

@@ -21,10 +21,12 @@
 #include "gui/app/main_window_menus.h"
 #include "gui/app/television.h"
 #include "gui/browser/channel_window.h"
+#include "gui/catalogue/own_playlists.h"
 #include "gui/catalogue/stream_check_keeper.h"
 #include "gui/lang/pack_locale.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
+#include "player/stream_trust.h"
 
 class QMenu;
 class QMenuBar;
@@ -39,6 +41,7 @@ struct MainWindowServices {
     std::function<std::unique_ptr<PlayerControl>(QWidget* parent)> createPlayer;
     QString languagesRoot = kLanguagesFolder;
     QString appDataFolder;  // holds Settings.xml and Favorites.xml
+    QString cacheFolder;    // the user's cache folder unless a test says otherwise
     const AddressTable* addressTable = nullptr;  // the built-in one unless a test says otherwise
     QString channelIconsFile;                    // icons.rcc beside the program unless a test says otherwise
     // Offer the desktop's media controls the player on the session bus; off in
@@ -88,6 +91,11 @@ public:
 
     // Shows the channel window again and gives it the keyboard focus.
     void ShowChannels();
+    // A playlist file or address handed to the program (its command line, a
+    // second start, a drop, the desktop's media controls): its channels join
+    // "My channels"; a single stream plays at once, unnamed and not kept.
+    void OpenThing(const QString& thing);
+    const OwnChannels& ownChannels() const { return m_ownPlaylists->channels(); }
     // Brings both windows to the front, as when the program was started again.
     void BringToFront();
 
@@ -156,6 +164,8 @@ private:
     void PublishOnSessionBus();
     void UpdateSessionBus();
     void CreateStreamCheckKeeper();
+    void CreateOwnPlaylists();
+    void PlayUnnamed(const QUrl& url);
 
     MainWindowServices m_services;
     QWidget* m_playerHost = nullptr;
@@ -171,12 +181,16 @@ private:
     std::unique_ptr<Television> m_television;  // made once the player and the channel window are
     std::unique_ptr<MediaPlayerBus> m_mediaBus;  // none without a session bus
     std::unique_ptr<StreamCheckKeeper> m_streamChecks;
+    StreamTrust m_trust{CurrentTrustStore()};  // for the playlists fetched by address
+    std::unique_ptr<OwnPlaylists> m_ownPlaylists;
     bool m_controlCreated = false;
     bool m_destroyed = false;
     SettingsRecord m_settings;
     Options m_options;
+    // Own channels are not remembered: their codes last one run.
     ChannelMemory m_channelMemory{m_options, [this](ChannelCode code) {
-                                      return m_channelDlg != nullptr && m_channelDlg->HasChannel(code);
+                                      return IsValidChannelCode(code) && m_channelDlg != nullptr &&
+                                             m_channelDlg->HasChannel(code);
                                   }};
 };
 

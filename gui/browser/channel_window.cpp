@@ -17,6 +17,7 @@
 #include "core/browser/favorites_editing.h"
 #include "core/platform/event_guard.h"
 #include "core/platform/text_limits.h"
+#include "core/playlists/own_channel_code.h"
 #include "core/probe/stream_check_texts.h"
 #include "gui/app/window_placement.h"
 #include "gui/browser/channel_items.h"
@@ -90,6 +91,9 @@ CChannelDlg::CChannelDlg(ChannelWindowWiring wiring, QWidget* owner)
     m_tree->setColumnCount(1);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setIconSize(QSize(16, 16));
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { Guarded([this, position] { OnTreeContextMenu(position); }); });
 
     m_favList = new FavoritesView(m_pictures, m_marks, this);
     m_favList->hide();
@@ -128,6 +132,8 @@ const QString& CChannelDlg::Text(int entry) const
 
 QString CChannelDlg::DescriptionOf(ChannelCode code) const
 {
+    if (IsOwnChannelCode(code))
+        return OwnDescriptionOf(code);
     const QString description = ChannelText(*m_wiring.channelDescriptions, code);
     // What the check found follows the description: in longer languages it
     // takes lines of its own, and the channel's mark and tooltip say it too.
@@ -279,6 +285,7 @@ void CChannelDlg::BuildCatalogueTree()
     }
     for (QTreeWidgetItem* folder : groupItems)
         m_marks.NoteFolder(*folder);
+    AddOwnFolders();
 }
 
 void CChannelDlg::AddChannelLeaf(ChannelCode code, const QString& name, QTreeWidgetItem* parent)
@@ -478,6 +485,9 @@ void CChannelDlg::OnCommand(int id)
 
 void CChannelDlg::AddFavorite()
 {
+    // Favorites.xml holds catalogue channels only.
+    if (IsOwnChannelCode(m_nCurCode))
+        return;
     if (!vantelo::AddFavorite(*m_wiring.favorites, m_nCurCode, m_strCurName, static_cast<quint32>(m_nCurIcon)))
         return;
     m_favList->Append(m_strCurName, static_cast<quint32>(m_nCurIcon), m_nCurCode);
@@ -530,7 +540,8 @@ void CChannelDlg::PlayNeighbour(int step)
     case PlayedFrom::Nothing:
         return;
     case PlayedFrom::Catalogue:
-        PlayFromCatalogue(AnsweringNeighbourInCatalogueFolder(m_nCurCode, step, passOver));
+        PlayFromCatalogue(IsOwnChannelCode(m_nCurCode) ? NeighbourInFolder(m_nCurCode, step)
+                                                       : AnsweringNeighbourInCatalogueFolder(m_nCurCode, step, passOver));
         return;
     case PlayedFrom::Favorites: {
         const int row = AnsweringNeighbourInFavorites(*m_wiring.favorites, m_nCurCode, m_playedRow, step, passOver);
@@ -591,6 +602,9 @@ void CChannelDlg::OnKey(const KeyBinding& key)
     case KeyAction::CheckStreams:
         if (m_wiring.checkStreams)
             m_wiring.checkStreams();
+        return;
+    case KeyAction::RemovePlaylist:
+        RemoveSelectedPlaylist();
         return;
     default:
         // The main window's keys.

@@ -16,7 +16,9 @@
 #include "core/catalogue/address_table.h"
 #include "core/catalogue/channel_lists.h"
 #include "core/lang/language_texts.h"
+#include "core/lang/own_channels_section.h"
 #include "core/platform/prompter.h"
+#include "core/playlists/own_channels.h"
 #include "core/probe/stream_check_results.h"
 #include "gui/browser/channel_pictures.h"
 #include "gui/browser/favorites_view.h"
@@ -56,6 +58,9 @@ struct ChannelWindowWiring {
     // What the last check of the streams found; nullptr shows every channel alike.
     const StreamCheckResults* streamCheck = nullptr;
     std::function<void()> checkStreams;  // F5: check the streams again now
+    // The user's own playlists, shown under "My channels"; nullptr: none.
+    const OwnChannels* ownChannels = nullptr;
+    std::function<void(int)> removePlaylist;  // after the user has said yes
 };
 
 // The channel window: a catalogue tab with the channel tree and a favourites
@@ -92,6 +97,11 @@ public:
     // The channel picture of an image index, for the desktop's media widget.
     QIcon ChannelIcon(int image) const;
     QPixmap ChannelArt(int image, int side) const { return m_pictures.LargePicture(image, side); }
+    // The user's own playlists changed: the tree is built anew; with a
+    // playlist's place, its folder is shown selected.
+    void ShowOwnChannels(int selectPlaylist);
+    // Asks, then removes the playlist whose folder is selected in the tree.
+    void RemoveSelectedPlaylist();
     // After a check of the streams: marks the channels that did not answer,
     // and unmarks those that answer again.
     void ShowStreamCheck();
@@ -132,6 +142,17 @@ private:
     ToolbarWidths MeasuredToolbarWidths() const;
     void BuildCatalogueTree();
     void AddChannelLeaf(ChannelCode code, const QString& name, QTreeWidgetItem* parent);
+    // "My channels" as the tree's last folder, once the user opened a playlist.
+    void AddOwnFolders();
+    QString OwnWords(OwnChannelsText which) const;
+    QString OwnDescriptionOf(ChannelCode code) const;
+    QString PlaylistToolTip(const OwnPlaylist& playlist) const;
+    // The channel step rows after code in the same tree folder, wrapping; 0: none.
+    ChannelCode NeighbourInFolder(ChannelCode code, int step) const;
+    void OnTreeContextMenu(const QPoint& position);
+    // The stream address of a catalogue or own channel; empty when none.
+    QString AddressOf(ChannelCode code) const;
+    void RememberOwnChannelPlayed(ChannelCode code);
     void FillFavoritesList();
     void OnSize(int cx, int cy);
     void PlaceToolbars(int cx, int cy);
@@ -166,6 +187,9 @@ private:
     PlayedFrom m_playedFrom = PlayedFrom::Nothing;
     int m_playedRow = -1;  // in the favourites
     QHash<ChannelCode, QTreeWidgetItem*> m_leaves;  // of the tree as built now
+    // The own channel playing, by what outlives a change of the playlists.
+    QString m_curOwnSource;
+    int m_curOwnEntry = -1;
 
     QTreeWidget* m_tree = nullptr;
     FavoritesView* m_favList = nullptr;

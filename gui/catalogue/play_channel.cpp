@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The play routine and the preparation of a selected channel: operations of
 // the channel window that belong with the catalogue, since they join a
-// channel code to its stream address.
+// channel code to its stream address, in the built-in table or in the
+// user's own playlists.
 
 #include "gui/browser/channel_window.h"
 
@@ -9,6 +10,7 @@
 
 #include "core/catalogue/channel_address.h"
 #include "core/platform/event_guard.h"
+#include "core/playlists/own_channel_code.h"
 
 namespace vantelo {
 
@@ -17,13 +19,15 @@ void CChannelDlg::PlayChannel(ChannelCode code)
     if (code == 0)
         return;
     // From the first play on, the channel playing can be added to the favourites.
+    // Own channels are not: Favorites.xml holds catalogue channels only.
     if (!m_favButtons.empty())
-        m_favButtons.front()->setEnabled(true);
+        m_favButtons.front()->setEnabled(!IsOwnChannelCode(code));
     if (m_wiring.setMainTitle)
         m_wiring.setMainTitle(kProductName + QStringLiteral(" - ") + m_strCurName);
+    RememberOwnChannelPlayed(code);
     // A favourite whose code names no catalogue channel (a hand-edited file)
     // has no address: it shows its name and plays nothing.
-    const QString address = DecodeChannelAddress(code, *m_wiring.addressTable);
+    const QString address = AddressOf(code);
     if (!address.isEmpty() && m_wiring.player != nullptr)
         m_wiring.player->SetUrl(address);
     emit channelPlayed();
@@ -33,7 +37,15 @@ void CChannelDlg::PrepareChannel(ChannelCode code)
 {
     if (!m_wiring.prepareChannel)
         return;
-    m_wiring.prepareChannel(code != 0 ? DecodeChannelAddress(code, *m_wiring.addressTable) : QString());
+    m_wiring.prepareChannel(code != 0 ? AddressOf(code) : QString());
+}
+
+QString CChannelDlg::AddressOf(ChannelCode code) const
+{
+    if (!IsOwnChannelCode(code))
+        return DecodeChannelAddress(code, *m_wiring.addressTable);
+    const M3uEntry* entry = m_wiring.ownChannels != nullptr ? m_wiring.ownChannels->Find(code) : nullptr;
+    return entry != nullptr ? entry->address : QString();
 }
 
 }  // namespace vantelo

@@ -28,6 +28,16 @@ void MessageBoxPrompter::ShowMessage(const QString& caption, const QString& text
     box.exec();
 }
 
+bool MessageBoxPrompter::Ask(const QString& caption, const QString& question)
+{
+    if (m_dismissed)
+        return false;
+    QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::No);
+    m_shown = &box;
+    return box.exec() == QMessageBox::Yes;
+}
+
 void MessageBoxPrompter::DismissAll()
 {
     m_dismissed = true;

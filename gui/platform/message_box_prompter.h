@@ -14,6 +14,7 @@ class MessageBoxPrompter final : public Prompter {
 public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
     void ShowMessage(const QString& caption, const QString& text, PromptIcon icon) override;
+    bool Ask(const QString& caption, const QString& question) override;
     // The program is to end: the box shown is closed as OK would close it,
     // and any later message goes to standard error instead of waiting for
     // an answer that will not come.

@@ -36,6 +36,8 @@ public:
     // own folder in it exists until the program writes there.
     QString appData() const { return m_dir.path() + QStringLiteral("/config/Vantelo"); }
 
+    QString cache() const { return m_dir.path() + QStringLiteral("/cache/Vantelo"); }
+
     // Settings.xml as an earlier run left it, for the next window to start with.
     bool StoreSettings(const SettingsRecord& record) const
     {
@@ -55,6 +57,7 @@ public:
         services.shell = &shell;
         services.languagesRoot = languagesRoot;
         services.appDataFolder = appData();
+        services.cacheFolder = cache();
         services.addressTable = &TestAddressTable();
         services.channelIconsFile = QStringLiteral(VANTELO_BINARY_DIR "/icons.rcc");
         services.createPlayer = [](QWidget* parent) -> std::unique_ptr<PlayerControl> {

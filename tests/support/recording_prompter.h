@@ -30,8 +30,15 @@ public:
         }
     }
 
+    bool Ask(const QString& caption, const QString& question) override
+    {
+        messages.append({caption, question, PromptIcon::Information});
+        return answer;
+    }
+
     QList<Message> messages;
     bool runsEventLoop = false;
+    bool answer = false;  // to every question
 };
 
 }  // namespace vantelo::test
