@@ -49,6 +49,7 @@ void CLuvaneDlg::PublishOnSessionBus()
     actions.setVolume = [this](int volume) {
         Guarded([this, volume] { m_television->ChangeVolume(volume - m_player->GetVolume()); });
     };
+    actions.openUri = [this](const QString& uri) { Guarded([this, &uri] { OpenThing(uri); }); };
     m_mediaBus = MediaPlayerBus::Publish(std::move(actions));
     UpdateSessionBus();
 }

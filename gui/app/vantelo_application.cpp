@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QtGlobal>
 
 #include "core/app/product_version.h"
@@ -17,6 +18,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/termination_signals.h"
+#include "gui/app/things_to_open.h"
 #include "gui/platform/color_scheme_palette.h"
 #include "gui/platform/desktop_shell.h"
 #include "gui/platform/message_box_prompter.h"
@@ -52,6 +54,15 @@ void EndProcessIfTeardownHangs(int status)
     }).detach();
 }
 
+// The folder the user started the program in, where relative paths on the
+// command line are found. The installed launcher changes to the data folder
+// before it starts the program, and says where it was started.
+QString StartFolder()
+{
+    const QString launcherFolder = qEnvironmentVariable("VANTELO_START_FOLDER");
+    return QDir::isAbsolutePath(launcherFolder) ? launcherFolder : QDir::currentPath();
+}
+
 }  // namespace
 
 int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
@@ -74,11 +85,13 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
     ColorSchemePalette colorScheme(QDBusConnection::sessionBus());
 
     // A second start on the same configuration folder only brings the first
-    // one's windows to the front. One that cannot tell whether another runs,
-    // or cannot reach it, says why rather than ending without a word.
+    // one's windows to the front and hands it what to open. One that cannot
+    // tell whether another runs, or cannot reach it, says why rather than
+    // ending without a word.
+    QStringList thingsToOpen = ThingsToOpen(QCoreApplication::arguments().mid(1), StartFolder());
     MessageBoxPrompter prompter;
     SingleInstance instance(AppDataFolder());
-    switch (instance.TakeClaim()) {
+    switch (instance.TakeClaim(thingsToOpen)) {
     case SingleInstance::Claim::Taken:
         break;
     case SingleInstance::Claim::RaisedOther:
@@ -103,10 +116,18 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
     prompter.SetOwner(&mainWindow);
     QObject::connect(&mainWindow, &CLuvaneDlg::finished, &application, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, &CLuvaneDlg::BringToFront);
+    // What later starts hand over while the windows are still being made
+    // waits with this start's own things until they are made.
+    bool windowsMade = false;
+    QObject::connect(&instance, &SingleInstance::openRequested, &mainWindow, [&](const QString& thing) {
+        if (windowsMade)
+            mainWindow.OpenThing(thing);
+        else
+            thingsToOpen.append(thing);
+    });
     // A logout, a shutdown or kill: saved as when the main window closes. One
     // that comes while the windows are being made, a box waiting for an
     // answer, closes the box and ends the program once they are made, saved.
-    bool windowsMade = false;
     bool endAskedDuringStart = false;
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&] {
@@ -128,6 +149,8 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
         EndProcessIfTeardownHangs(0);
         return 0;
     }
+    for (const QString& thing : std::as_const(thingsToOpen))
+        mainWindow.OpenThing(thing);
     const int status = QApplication::exec();
     EndProcessIfTeardownHangs(status);
     return status;
