@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include "core/platform/event_guard.h"
 #include "gui/app/product_config.h"
 #include "gui/app/window_placement.h"
+#include "gui/platform/dropped_things.h"
 #include "gui/platform/key_shortcuts.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/donate_dialog.h"
@@ -47,6 +49,8 @@ CLuvaneDlg::CLuvaneDlg(MainWindowServices services) : m_services(std::move(servi
     setWindowTitle(kProductName);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
+    // Playlists and addresses dropped anywhere on the picture.
+    setAcceptDrops(true);
     m_playerHost = new QWidget(this);
     m_playerHost->setObjectName(QStringLiteral("playerHost"));
     auto* layout = new QVBoxLayout(m_playerHost);
@@ -159,6 +163,19 @@ void CLuvaneDlg::OpenThing(const QString& thing)
 {
     if (m_ownPlaylists)
         m_ownPlaylists->Open(thing);
+}
+
+void CLuvaneDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedThings(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CLuvaneDlg::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    for (const QString& thing : DroppedThings(*event->mimeData()))
+        Guarded([this, &thing] { OpenThing(thing); });
 }
 
 void CLuvaneDlg::PlayUnnamed(const QUrl& url)
@@ -306,6 +323,7 @@ void CLuvaneDlg::CreateChannelWindow()
     wiring.checkStreams = [this] { CheckStreams(); };
     wiring.ownChannels = &m_ownPlaylists->channels();
     wiring.removePlaylist = [this](int index) { m_ownPlaylists->Remove(index); };
+    wiring.openThing = [this](const QString& thing) { OpenThing(thing); };
     m_channelDlg = new CChannelDlg(std::move(wiring), this);
     // A pack that lacks a text leaves the window as far as it got, and usable.
     RunGuarded(*m_services.prompter, [this] { m_channelDlg->OnInitDialog(); });

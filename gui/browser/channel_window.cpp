@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include "core/probe/stream_check_texts.h"
 #include "gui/app/window_placement.h"
 #include "gui/browser/channel_items.h"
+#include "gui/platform/dropped_things.h"
 #include "gui/platform/svg_icon.h"
 
 namespace vantelo {
@@ -122,6 +124,8 @@ CChannelDlg::CChannelDlg(ChannelWindowWiring wiring, QWidget* owner)
     connect(m_favList, &QTreeWidget::itemSelectionChanged, this, [this] { Guarded([this] { OnFavItemChanged(); }); });
     m_favList->viewport()->installEventFilter(this);
 
+    // Playlists and addresses dropped on the window or any of its views.
+    setAcceptDrops(true);
     m_controlsReady = true;
 }
 
@@ -610,6 +614,21 @@ void CChannelDlg::OnKey(const KeyBinding& key)
         // The main window's keys.
         return;
     }
+}
+
+void CChannelDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_wiring.openThing && !DroppedThings(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CChannelDlg::dropEvent(QDropEvent* event)
+{
+    if (!m_wiring.openThing)
+        return;
+    event->acceptProposedAction();
+    for (const QString& thing : DroppedThings(*event->mimeData()))
+        Guarded([this, &thing] { m_wiring.openThing(thing); });
 }
 
 void CChannelDlg::closeEvent(QCloseEvent* event)

@@ -61,6 +61,7 @@ struct ChannelWindowWiring {
     // The user's own playlists, shown under "My channels"; nullptr: none.
     const OwnChannels* ownChannels = nullptr;
     std::function<void(int)> removePlaylist;  // after the user has said yes
+    std::function<void(const QString&)> openThing;  // a playlist or address dropped here
 };
 
 // The channel window: a catalogue tab with the channel tree and a favourites
@@ -126,6 +127,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     const QString& Text(int entry) const;
