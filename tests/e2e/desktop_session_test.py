@@ -11,9 +11,11 @@ looks at it through the X server: its windows, their properties and pixels,
 and the files it wrote."""
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
@@ -78,6 +80,78 @@ def write_settings(program, main_rect):
                        f'    <MainWindowPos posx="{x}" posy="{y}" width="{width}" height="{height}" />\n'
                        f'    <ChannelWindowPos posx="10" posy="10" width="{width}" height="{height}" />\n'
                        f'</Settings>\n')
+
+
+# --- the user's own playlists ----------------------------------------------------------
+
+PLAYLIST_TITLE = "Harbour channels"
+
+
+def own_stream_server(context):
+    """A stream server of the case's own on a free port, which says what it
+    was asked for: the playlists' channels point at it, so that the case sees
+    which of them played. Gives (the process, its lines, its port)."""
+    server, lines = start_ready_process([sys.executable, context.arguments.server, "--root",
+                                         os.path.join(context.arguments.streams, "long"), "--log-requests"],
+                                        "the playlist's stream server")
+    return server, lines, int(lines.seen[-1].split()[1])
+
+
+def write_playlist(folder, port, name="Harbour.m3u"):
+    """Two channels in the group News, a third in Music: zapping from the
+    first two must stay within their folder."""
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as playlist:
+        playlist.write(f"#EXTM3U\n#PLAYLIST:{PLAYLIST_TITLE}\n"
+                       f'#EXTINF:-1 group-title="News",Harbour News\nhttp://127.0.0.1:{port}/master.m3u8\n'
+                       f'#EXTINF:-1 group-title="News",Hill Weather\nhttp://127.0.0.1:{port}/stream.ts\n'
+                       f'#EXTINF:-1 group-title="Music",Quay Radio\nhttp://127.0.0.1:{port}/hls/index.m3u8\n')
+    return path
+
+
+def playlists_path(program):
+    return os.path.join(program.config, "Vantelo", "Playlists.xml")
+
+
+def kept_playlists(program):
+    """(source, title) of every playlist in Playlists.xml; none without the file."""
+    if not os.path.exists(playlists_path(program)):
+        return []
+    root = ElementTree.parse(playlists_path(program)).getroot()
+    assert root.tag == "Playlists", root.tag
+    return [(entry.attrib["source"], entry.attrib.get("title")) for entry in root.findall("Playlist")]
+
+
+def kept_copies(program):
+    folder = os.path.join(program.config, "cache", "Vantelo", "playlists")
+    return os.listdir(folder) if os.path.isdir(folder) else []
+
+
+def wait_for_request(lines, path, what):
+    lines.wait(lambda line: line == f"REQUEST {path}", 30, what)
+
+
+def wait_for_title(program, name):
+    wait_for(lambda: (program.main.get_wm_name() or "") == f"Vantelo - {name}", 10, f"the title naming {name}")
+
+
+def hide_channel_window(context, program):
+    context.desktop.focus(program.channels)
+    context.desktop.keys("Escape")
+    wait_for(lambda: not context.desktop.viewable(program.channels), 10, "the channel window put away")
+
+
+def start_again(context, program, *arguments, folder=None):
+    """A second start on the program's configuration folder, as from a shell
+    in folder (where relative paths are found, as the launcher says it);
+    gives its exit status."""
+    environment = dict(context.desktop.environment(), XDG_CONFIG_HOME=program.config,
+                       XDG_RUNTIME_DIR=program.runtime, XDG_CACHE_HOME=os.path.join(program.config, "cache"),
+                       LANG="C.UTF-8", LC_ALL="")
+    if folder:
+        environment["VANTELO_START_FOLDER"] = folder
+    return subprocess.run([context.arguments.program, *arguments], cwd=os.path.dirname(context.arguments.program),
+                          env=environment, stderr=subprocess.DEVNULL, timeout=20).returncode
 
 
 # --- the cases ------------------------------------------------------------------------
@@ -474,12 +548,165 @@ def stream_information_shows_the_stream(context):
     assert program.close() == 0
 
 
+def own_playlist_could_not_be_opened(context):
+    """The user's own M3U playlist could not be opened at all; now it joins
+    the tree under My channels, its channels play and zap within their
+    folder, it is there again at the next start, and Delete removes it after
+    one question, whose default answer keeps it."""
+    server, requests, port = own_stream_server(context)
+    folder = tempfile.mkdtemp(prefix="vantelo-own-playlist-")
+    try:
+        playlist = write_playlist(folder, port)
+        source = "file://" + playlist
+        program = context.program().start([playlist])
+        wait_for(lambda: kept_playlists(program) == [(source, PLAYLIST_TITLE)], 10, "the playlist in Playlists.xml")
+        assert len(kept_copies(program)) == 1, kept_copies(program)
+
+        # Opened, the playlist's folder is open and selected: the last row
+        # shown is its second group, the one before it News.
+        program.choose_channel("End", "Up", "Right", "Down")
+        wait_for_title(program, "Harbour News")
+        wait_for_request(requests, "/master.m3u8", "the first channel's stream")
+        wait_for(lambda: program.picture_moves(), 30, "the first channel's moving picture")
+
+        context.desktop.focus(program.main)
+        context.desktop.keys("Next")
+        wait_for_title(program, "Hill Weather")
+        wait_for_request(requests, "/stream.ts", "the second channel's stream")
+        wait_for(lambda: program.picture_moves(), 30, "the second channel's moving picture")
+        # The last of News goes round to its first, not on to Music.
+        context.desktop.keys("Next")
+        wait_for_title(program, "Harbour News")
+        context.desktop.keys("Prior")
+        wait_for_title(program, "Hill Weather")
+        assert program.close() == 0
+
+        # The next start, without the playlist named, finds it in the tree:
+        # My channels, the playlist, News, its first channel.
+        program.start()
+        assert kept_playlists(program) == [(source, PLAYLIST_TITLE)], kept_playlists(program)
+        program.choose_channel("End", "Right", "Down", "Right", "Down", "Right", "Down")
+        wait_for_title(program, "Harbour News")
+        wait_for(lambda: program.picture_moves(), 30, "the kept playlist's channel playing")
+
+        # Its folder selected (Music is the last row shown, its parent the
+        # playlist), Delete asks; Return takes the default answer, No.
+        x, y, _, _ = context.desktop.client_rect(program.channels)
+        context.desktop.click(x + 60, y + 25 + 8)
+        context.desktop.keys("End", "Left", "Delete")
+        box = wait_for(lambda: context.desktop.find_window("Remove playlist"), 10, "the question")
+        context.desktop.focus(box)
+        context.desktop.keys("Return")
+        wait_for(lambda: context.desktop.find_window("Remove playlist") is None, 10, "the question answered")
+        assert kept_playlists(program) == [(source, PLAYLIST_TITLE)], "removed without a yes"
+        assert len(kept_copies(program)) == 1, kept_copies(program)
+
+        context.desktop.focus(program.channels)
+        context.desktop.keys("Delete")
+        box = wait_for(lambda: context.desktop.find_window("Remove playlist"), 10, "the question again")
+        context.desktop.focus(box)
+        context.desktop.keys("y")
+        wait_for(lambda: os.path.exists(playlists_path(program)) and kept_playlists(program) == [], 10,
+                 "Playlists.xml without the playlist")
+        assert kept_copies(program) == [], kept_copies(program)
+        assert os.path.exists(playlist), "the user's file was deleted"
+        # The channel playing belonged to the removed playlist.
+        assert program.alive(), "the program ended"
+        assert program.close() == 0
+        assert kept_playlists(program) == []
+    finally:
+        end_processes([server])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def second_start_with_a_playlist(context):
+    """A playlist opened from a file manager or a shell while the program
+    runs: the second start hands it over and ends, and the running program
+    opens it and shows it in its channel window; opened again, it is still
+    one playlist."""
+    server, requests, port = own_stream_server(context)
+    folder = tempfile.mkdtemp(prefix="vantelo-own-playlist-")
+    try:
+        playlist = write_playlist(folder, port)
+        source = "file://" + playlist
+        program = context.program().start()
+        hide_channel_window(context, program)
+
+        # Named relative to the folder the user is in.
+        assert start_again(context, program, os.path.basename(playlist), folder=folder) == 0
+        wait_for(lambda: kept_playlists(program) == [(source, PLAYLIST_TITLE)], 10, "the playlist in Playlists.xml")
+        wait_for(lambda: context.desktop.viewable(program.channels), 10, "the channel window shown")
+        program.choose_channel("End", "Up", "Right", "Down")
+        wait_for_title(program, "Harbour News")
+        wait_for_request(requests, "/master.m3u8", "the channel's stream")
+        wait_for(lambda: program.picture_moves(), 30, "the channel's moving picture")
+
+        hide_channel_window(context, program)
+        assert start_again(context, program, playlist) == 0
+        wait_for(lambda: context.desktop.viewable(program.channels), 10, "the channel window shown again")
+        assert kept_playlists(program) == [(source, PLAYLIST_TITLE)], kept_playlists(program)
+        assert program.alive(), "the program ended"
+        assert program.close() == 0
+    finally:
+        end_processes([server])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def open_uri_from_the_desktop(context):
+    """The desktop's media controls hand the program a file or an address
+    through OpenUri: a stream plays at once, unnamed and not kept; a playlist
+    joins My channels; any other scheme is refused and changes nothing."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return "needs a session bus"
+    import dbus  # Debian's python3-dbus, present where a session bus is
+    server, requests, port = own_stream_server(context)
+    folder = tempfile.mkdtemp(prefix="vantelo-own-playlist-")
+    try:
+        playlist = write_playlist(folder, port)
+        source = "file://" + playlist
+        bus = dbus.SessionBus()
+        program = context.program().start()
+        media_player_properties(bus)
+        player = dbus.Interface(bus.get_object(MEDIA_PLAYER, "/org/mpris/MediaPlayer2"), PLAYER_INTERFACE)
+
+        player.OpenUri(f"http://127.0.0.1:{port}/stream.ts")
+        wait_for_title(program, "stream.ts")
+        wait_for_request(requests, "/stream.ts", "the stream")
+        wait_for(lambda: program.picture_moves(), 30, "the stream's moving picture")
+
+        try:
+            player.OpenUri("ftp://x")
+            raise AssertionError("an ftp address was taken")
+        except dbus.exceptions.DBusException as error:
+            assert error.get_dbus_name() == "org.freedesktop.DBus.Error.NotSupported", error.get_dbus_name()
+
+        hide_channel_window(context, program)
+        player.OpenUri(source)
+        wait_for(lambda: kept_playlists(program), 10, "the playlist in Playlists.xml")
+        wait_for(lambda: context.desktop.viewable(program.channels), 10, "the channel window shown")
+        # Neither the stream nor the refused address was kept, and the
+        # refusal left no box behind; the stream plays on.
+        assert kept_playlists(program) == [(source, PLAYLIST_TITLE)], kept_playlists(program)
+        assert context.desktop.find_window("Open playlist") is None, "a box about the refused address"
+        assert title(program) == "stream.ts", title(program)
+        assert program.picture_moves(), "the stream stopped"
+
+        program.choose_channel("End", "Up", "Right", "Down")
+        wait_for_title(program, "Harbour News")
+        wait_for(lambda: program.picture_moves(), 30, "the playlist's channel's moving picture")
+        assert program.close() == 0
+    finally:
+        end_processes([server])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
          signals_lost_the_changes, signal_during_the_start_up_box_was_ignored, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
          media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description,
-         stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream]
+         stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream,
+         own_playlist_could_not_be_opened, second_start_with_a_playlist, open_uri_from_the_desktop]
 
 
 class Context:

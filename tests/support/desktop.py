@@ -105,8 +105,11 @@ class Desktop:
         subprocess.run(["xdotool", *arguments], env=self.environment(), check=True)
 
     def click(self, x, y, repeat=1, button=1):
-        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "--repeat", str(repeat), "--delay", "80",
-                     str(button))
+        # xdotool's --sync waits for the pointer to move: some 15 s when it
+        # is on the spot already, as after a click on the same row before.
+        pointer = self.root.query_pointer()
+        move = [] if (pointer.root_x, pointer.root_y) == (x, y) else ["mousemove", "--sync", str(x), str(y)]
+        self.xdotool(*move, "click", "--repeat", str(repeat), "--delay", "80", str(button))
 
     def keys(self, *names):
         self.xdotool("key", "--delay", "60", *names)
@@ -143,7 +146,8 @@ class Program:
     def favorites_path(self):
         return os.path.join(self.config, "Vantelo", "Favorites.xml")
 
-    def start(self):
+    def start(self, arguments=()):
+        """arguments: the command line after the program's name, e.g. a playlist."""
         # The cache too is the run's own: a picture an earlier run left there
         # would hide what this one draws.
         environment = dict(self.desktop.environment(), XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
@@ -156,7 +160,7 @@ class Program:
             else:
                 environment[name] = value
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([self.program], cwd=os.path.dirname(self.program), env=environment,
+        self.process = subprocess.Popen([self.program, *arguments], cwd=os.path.dirname(self.program), env=environment,
                                         stderr=self.stderr)
         self.main = wait_for(lambda: self.desktop.find_window("Vantelo"), 30, "the main window")
         self.channels = wait_for(lambda: self.desktop.find_window("Channels"), 30, "the channel window")
