@@ -11,6 +11,7 @@ looks at it through the X server: its windows, their properties and pixels,
 and the files it wrote."""
 import argparse
 import os
+import pathlib
 import shutil
 import signal
 import subprocess
@@ -97,12 +98,13 @@ def own_stream_server(context):
     return server, lines, int(lines.seen[-1].split()[1])
 
 
-def write_playlist(folder, port, name="Harbour.m3u"):
+def write_playlist(folder, port, name="Harbour.m3u", titled=True):
     """Two channels in the group News, a third in Music: zapping from the
-    first two must stay within their folder."""
+    first two must stay within their folder. Untitled, the playlist is known
+    by its file's name."""
     path = os.path.join(folder, name)
     with open(path, "w", encoding="utf-8") as playlist:
-        playlist.write(f"#EXTM3U\n#PLAYLIST:{PLAYLIST_TITLE}\n"
+        playlist.write("#EXTM3U\n" + (f"#PLAYLIST:{PLAYLIST_TITLE}\n" if titled else "") +
                        f'#EXTINF:-1 group-title="News",Harbour News\nhttp://127.0.0.1:{port}/master.m3u8\n'
                        f'#EXTINF:-1 group-title="News",Hill Weather\nhttp://127.0.0.1:{port}/stream.ts\n'
                        f'#EXTINF:-1 group-title="Music",Quay Radio\nhttp://127.0.0.1:{port}/hls/index.m3u8\n')
@@ -662,8 +664,11 @@ def open_uri_from_the_desktop(context):
     server, requests, port = own_stream_server(context)
     folder = tempfile.mkdtemp(prefix="vantelo-own-playlist-")
     try:
-        playlist = write_playlist(folder, port)
-        source = "file://" + playlist
+        # A file manager hands over the address of a file, spaces encoded.
+        os.mkdir(os.path.join(folder, "My lists"))
+        playlist = write_playlist(os.path.join(folder, "My lists"), port, "Harbour news.m3u", titled=False)
+        source = pathlib.Path(playlist).as_uri()
+        assert "%20" in source, source
         bus = dbus.SessionBus()
         program = context.program().start()
         media_player_properties(bus)
@@ -686,7 +691,7 @@ def open_uri_from_the_desktop(context):
         wait_for(lambda: context.desktop.viewable(program.channels), 10, "the channel window shown")
         # Neither the stream nor the refused address was kept, and the
         # refusal left no box behind; the stream plays on.
-        assert kept_playlists(program) == [(source, PLAYLIST_TITLE)], kept_playlists(program)
+        assert kept_playlists(program) == [(source, "Harbour news.m3u")], kept_playlists(program)
         assert context.desktop.find_window("Open playlist") is None, "a box about the refused address"
         assert title(program) == "stream.ts", title(program)
         assert program.picture_moves(), "the stream stopped"
