@@ -14,22 +14,24 @@ ChannelPreparation::ChannelPreparation(QNetworkAccessManager& network, QSslConfi
 
 ChannelPreparation::~ChannelPreparation() = default;
 
-void ChannelPreparation::Select(const QString& address)
+void ChannelPreparation::Select(const QString& address, const StreamRequestHeaders& headers)
 {
-    if (address == m_address)
+    if (address == m_address && headers == m_headers)
         return;
     Drop();
     m_address = address;
+    m_headers = headers;
     if (!m_address.isEmpty())
         m_afterSelected.start();
 }
 
-std::unique_ptr<HlsPlaylistCheck> ChannelPreparation::Take(const QString& address)
+std::unique_ptr<HlsPlaylistCheck> ChannelPreparation::Take(const QString& address,
+                                                           const StreamRequestHeaders& headers)
 {
     std::unique_ptr<HlsPlaylistCheck> check;
-    if (!address.isEmpty() && address == m_address && m_check) {
+    if (!address.isEmpty() && address == m_address && headers == m_headers && m_check) {
         const bool underWay = !m_check->outcome().has_value();
-        const bool freshlyPassed = IsReady(address) && m_passedAt.elapsed() <= m_timing.freshForMs;
+        const bool freshlyPassed = IsReady(address, headers) && m_passedAt.elapsed() <= m_timing.freshForMs;
         if (underWay || freshlyPassed) {
             m_check->disconnect(this);
             check = std::move(m_check);
@@ -37,18 +39,19 @@ std::unique_ptr<HlsPlaylistCheck> ChannelPreparation::Take(const QString& addres
     }
     Drop();
     m_address.clear();
+    m_headers = {};
     return check;
 }
 
-bool ChannelPreparation::IsReady(const QString& address) const
+bool ChannelPreparation::IsReady(const QString& address, const StreamRequestHeaders& headers) const
 {
-    return !address.isEmpty() && address == m_address && m_check &&
+    return !address.isEmpty() && address == m_address && headers == m_headers && m_check &&
            m_check->outcome() == HlsPlaylistCheck::Outcome::Passed;
 }
 
 void ChannelPreparation::Check()
 {
-    m_check = std::make_unique<HlsPlaylistCheck>(m_network, m_trust, m_address);
+    m_check = std::make_unique<HlsPlaylistCheck>(m_network, m_trust, m_address, m_headers);
     // A playlist too large or not there: playing the channel finds out again
     // and says why; there is nothing to start from.
     connect(m_check.get(), &HlsPlaylistCheck::finished, this, [this](HlsPlaylistCheck::Outcome outcome) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "player/hls_playlist_check.h"
+#include "player/stream_request_headers.h"
 
 class QNetworkAccessManager;
 
@@ -38,16 +39,19 @@ public:
                        QObject* parent = nullptr);
     ~ChannelPreparation() override;
 
-    // The HLS address now selected; empty when nothing is. Drops whatever
-    // was prepared, or is being checked, for another address.
-    void Select(const QString& address);
+    // The HLS address now selected, with the headers its server is asked
+    // with; empty when nothing is. Drops whatever was prepared, or is being
+    // checked, for another address or other headers.
+    void Select(const QString& address, const StreamRequestHeaders& headers);
     // The check of address, for the player to go on with: passed and still
     // fresh, or still under way (a channel chosen in the middle of it waits
-    // for the rest rather than asking again). Nothing otherwise. Either way
+    // for the rest rather than asking again). Nothing otherwise, and nothing
+    // for other headers: a server may answer them differently. Either way
     // the preparation is over.
-    std::unique_ptr<HlsPlaylistCheck> Take(const QString& address);
-    // The address whose playlists passed and are ready to play from, if any.
-    bool IsReady(const QString& address) const;
+    std::unique_ptr<HlsPlaylistCheck> Take(const QString& address, const StreamRequestHeaders& headers);
+    // The address whose playlists passed with these headers and are ready to
+    // play from, if any.
+    bool IsReady(const QString& address, const StreamRequestHeaders& headers) const;
 
 private:
     void Check();
@@ -57,6 +61,7 @@ private:
     QSslConfiguration m_trust;
     Timing m_timing;
     QString m_address;
+    StreamRequestHeaders m_headers;
     QTimer m_afterSelected;
     std::unique_ptr<HlsPlaylistCheck> m_check;
     QElapsedTimer m_passedAt;

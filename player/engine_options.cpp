@@ -83,4 +83,15 @@ std::vector<EngineOption> EngineOptions(bool headless, const QString& audioDevic
     return options;
 }
 
+std::vector<EngineOption> EngineFileOptions(const StreamRequestHeaders& headers)
+{
+    const StreamRequestHeaders usable = UsableHeaders(headers);
+    std::vector<EngineOption> options;
+    if (!usable.referrer.isEmpty())
+        options.push_back({"referrer", usable.referrer.toUtf8()});
+    if (!usable.userAgent.isEmpty())
+        options.push_back({"user-agent", usable.userAgent.toUtf8()});
+    return options;
+}
+
 }  // namespace vantelo

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "player/stream_request_headers.h"
+
 namespace vantelo {
 
 // After this long without an answer the engine gives up opening a stream.
@@ -21,5 +23,10 @@ struct EngineOption {
 // it, "alsa/default"), no sound device either. engineCaFile: the one file of
 // certificates the engine trusts.
 std::vector<EngineOption> EngineOptions(bool headless, const QString& audioDevice, const QString& engineCaFile);
+
+// The options of one file, for loadfile: those of its headers that are usable
+// (UsableHeaders), each its own value as given, unquoted. None for empty
+// headers, so that the file plays on the options above.
+std::vector<EngineOption> EngineFileOptions(const StreamRequestHeaders& headers);
 
 }  // namespace vantelo

@@ -7,8 +7,9 @@
 
 namespace vantelo {
 
-HlsPlaylistCheck::HlsPlaylistCheck(QNetworkAccessManager& network, QSslConfiguration trust, QString address)
-    : m_network(network), m_trust(std::move(trust)), m_address(std::move(address))
+HlsPlaylistCheck::HlsPlaylistCheck(QNetworkAccessManager& network, QSslConfiguration trust, QString address,
+                                   StreamRequestHeaders headers)
+    : m_network(network), m_trust(std::move(trust)), m_address(std::move(address)), m_headers(std::move(headers))
 {
     Fetch(PlayTarget{m_address});
 }
@@ -18,7 +19,8 @@ HlsPlaylistCheck::~HlsPlaylistCheck() = default;
 void HlsPlaylistCheck::Fetch(const PlayTarget& target)
 {
     m_target = target;
-    m_fetch = std::make_unique<PlaylistFetch>(m_network, QUrl(target.url), m_trust);
+    m_fetch = std::make_unique<PlaylistFetch>(m_network, QUrl(target.url), m_trust, nullptr, PlaylistFetchLimits{},
+                                              m_headers);
     connect(m_fetch.get(), &PlaylistFetch::finished, this, &HlsPlaylistCheck::OnFetched);
 }
 

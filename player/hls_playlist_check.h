@@ -10,6 +10,7 @@
 
 #include "player/play_target.h"
 #include "player/playlist_fetch.h"
+#include "player/stream_request_headers.h"
 
 class QNetworkAccessManager;
 
@@ -32,11 +33,14 @@ public:
 
     // Starts at once; finished() follows exactly once, unless the check is
     // destroyed first, which cancels it. A slot connected to finished() may
-    // destroy the check.
-    HlsPlaylistCheck(QNetworkAccessManager& network, QSslConfiguration trust, QString address);
+    // destroy the check. Every playlist is asked for with the headers the
+    // engine will be given for the channel.
+    HlsPlaylistCheck(QNetworkAccessManager& network, QSslConfiguration trust, QString address,
+                     StreamRequestHeaders headers);
     ~HlsPlaylistCheck() override;
 
     const QString& address() const { return m_address; }
+    const StreamRequestHeaders& headers() const { return m_headers; }
     const PlayTarget& target() const { return m_target; }
     // Nothing while the check is under way.
     std::optional<Outcome> outcome() const { return m_outcome; }
@@ -52,6 +56,7 @@ private:
     QNetworkAccessManager& m_network;
     QSslConfiguration m_trust;
     QString m_address;
+    StreamRequestHeaders m_headers;
     PlayTarget m_target;  // the playlist fetched now, or last
     bool m_readsVariant = false;
     std::unique_ptr<PlaylistFetch> m_fetch;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QMetaObject>
 #include <QNetworkAccessManager>
@@ -42,6 +43,13 @@ enum ObservedProperty : std::uint64_t {
 };
 
 constexpr int kReturnFreedMemoryAfterMs = 3000;
+
+// A string node over text that outlives the command it is part of; the
+// engine copies what it keeps.
+mpv_node TextNode(QByteArray& text)
+{
+    return mpv_node{.u = {.string = text.data()}, .format = MPV_FORMAT_STRING};
+}
 
 }  // namespace
 
@@ -410,17 +418,24 @@ void MpvPlayer::Stop()
 
 void MpvPlayer::SetUrl(const QString& url)
 {
+    SetUrlWithHeaders(url, {});
+}
+
+void MpvPlayer::SetUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers)
+{
+    const StreamRequestHeaders usable = UsableHeaders(headers);
     m_preparedCheck.reset();
     if (m_preparation != nullptr) {
         // A channel prepared while it was selected starts from what passed,
         // or goes on with the check under way.
-        std::unique_ptr<HlsPlaylistCheck> prepared = m_preparation->Take(url);
+        std::unique_ptr<HlsPlaylistCheck> prepared = m_preparation->Take(url, usable);
         if (prepared && prepared->outcome() == HlsPlaylistCheck::Outcome::Passed)
             m_targets.Remember(url, prepared->target());
         else
             m_preparedCheck = std::move(prepared);
     }
     m_url = url;
+    m_headers = usable;
     const SessionActions opened = m_session.Open(StreamSession::Clock::now());
     // The picture needs the render context before the file is opened, or mpv
     // plays it without video; it is made for the first channel, once the
@@ -451,16 +466,43 @@ void MpvPlayer::LoadCurrentUrl()
     if (prepared)
         FollowCheck(std::move(prepared));
     else if (IsHlsAddress(QUrl(m_url)))
-        FollowCheck(std::make_unique<HlsPlaylistCheck>(Network(), m_trust.SslConfiguration(), m_url));
+        FollowCheck(std::make_unique<HlsPlaylistCheck>(Network(), m_trust.SslConfiguration(), m_url, m_headers));
     else
         Load(m_url);
 }
 
 void MpvPlayer::Load(const QString& url)
 {
-    const QByteArray utf8 = url.toUtf8();
-    const char* command[] = {names::kLoadFile, utf8.constData(), "replace", nullptr};
-    mpv_command_async(m_mpv.get(), 0, command);
+    // The channel's headers go as options of this file alone, which the
+    // engine drops when the file ends: the next channel asks with the
+    // defaults again. Given as named arguments with the options as a map,
+    // every value arrives as it is: an options text would need quoting of the
+    // commas and equals signs a referrer or user agent may hold, and the
+    // position of the options among loadfile's arguments differs between
+    // engine versions.
+    std::vector<EngineOption> fileOptions = EngineFileOptions(m_headers);
+    std::vector<char*> optionNames;
+    std::vector<mpv_node> optionValues;
+    for (EngineOption& option : fileOptions) {
+        optionNames.push_back(option.name.data());
+        optionValues.push_back(TextNode(option.value));
+    }
+    mpv_node_list options{.num = static_cast<int>(fileOptions.size()),
+                          .values = optionValues.data(),
+                          .keys = optionNames.data()};
+    QByteArray command(names::kLoadFile);
+    QByteArray utf8 = url.toUtf8();
+    QByteArray flags("replace");
+    char nameKey[] = "name";
+    char urlKey[] = "url";
+    char flagsKey[] = "flags";
+    char optionsKey[] = "options";
+    char* argumentNames[] = {nameKey, urlKey, flagsKey, optionsKey};
+    mpv_node argumentValues[] = {TextNode(command), TextNode(utf8), TextNode(flags),
+                                 mpv_node{.u = {.list = &options}, .format = MPV_FORMAT_NODE_MAP}};
+    mpv_node_list arguments{.num = 4, .values = argumentValues, .keys = argumentNames};
+    mpv_node loadfile{.u = {.list = &arguments}, .format = MPV_FORMAT_NODE_MAP};
+    mpv_command_node_async(m_mpv.get(), 0, &loadfile);
     m_streamHadVideo = false;
     m_openingWatch.Start();
 }
@@ -473,17 +515,23 @@ void MpvPlayer::StopEngine()
 
 void MpvPlayer::PrepareUrl(const QString& url)
 {
+    PrepareUrlWithHeaders(url, {});
+}
+
+void MpvPlayer::PrepareUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers)
+{
+    const StreamRequestHeaders usable = UsableHeaders(headers);
     // Nothing to fetch for the channel playing, one whose variant is known
     // already, or an address that is no HLS playlist.
-    const bool worthPreparing =
-        !url.isEmpty() && url != m_url && !m_targets.Knows(url) && IsHlsAddress(QUrl(url));
+    const bool worthPreparing = !url.isEmpty() && (url != m_url || usable != m_headers) && !m_targets.Knows(url) &&
+                                IsHlsAddress(QUrl(url));
     if (m_preparation == nullptr) {
         if (!worthPreparing)
             return;
         m_preparation = std::make_unique<ChannelPreparation>(Network(), m_trust.SslConfiguration(),
                                                              m_options.preparation);
     }
-    m_preparation->Select(worthPreparing ? url : QString());
+    m_preparation->Select(worthPreparing ? url : QString(), worthPreparing ? usable : StreamRequestHeaders{});
 }
 
 QNetworkAccessManager& MpvPlayer::Network()
@@ -526,6 +574,7 @@ void MpvPlayer::Close()
 {
     Stop();
     m_url.clear();
+    m_headers = {};
     Apply(m_session.Close());
 }
 
@@ -539,7 +588,7 @@ void MpvPlayer::SetPaused(bool paused)
     // Resuming a stopped, failed or ended channel opens it again.
     if (!paused && !m_session.IsStreamRunning()) {
         if (!m_url.isEmpty())
-            SetUrl(m_url);
+            SetUrlWithHeaders(m_url, m_headers);
         else if (m_startRequest)
             m_startRequest();
         return;

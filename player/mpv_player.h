@@ -14,6 +14,7 @@
 #include "player/player_control.h"
 #include "player/player_transport.h"
 #include "player/hls_playlist_check.h"
+#include "player/stream_request_headers.h"
 #include "player/stream_session.h"
 #include "player/stream_status.h"
 #include "player/stream_trust.h"
@@ -83,7 +84,9 @@ struct MpvPlayerOptions {
 //            given only playlists that passed. A channel selected before it
 //            was played may have been checked already (ChannelPreparation):
 //            then the variant is loaded at once, or the check under way
-//            followed to its end. Whatever the engine still
+//            followed to its end. A channel that names its own headers
+//            (SetUrlWithHeaders) is checked and prepared with them, and the
+//            engine is given them for that file alone. Whatever the engine still
 //            reads by itself is watched while the stream opens
 //            (OpeningMemoryWatch).
 //            Every HTTPS request, the engine's and the playlist fetch's, is
@@ -109,6 +112,7 @@ public:
     void SetFullScreen(bool fullScreen) override;
     void Stop() override;
     void SetUrl(const QString& url) override;
+    void SetUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers) override;
     void Close() override;
     bool GetMute() const override { return m_muted; }
     int GetVolume() const override { return m_volume; }
@@ -124,12 +128,17 @@ public:
     void ShowBarInFullScreen(bool shown) override;
     void SetChangeListener(std::function<void()> listener) override { m_changeListener = std::move(listener); }
     void PrepareUrl(const QString& url) override;
+    void PrepareUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers) override;
     void SetStartRequest(std::function<void()> request) override { m_startRequest = std::move(request); }
     StreamDetails streamDetails() const override;
     std::vector<AudioTrack> audioTracks() const override;
     void SelectAudioTrack(int id) override;
-    // The selected address whose variant is fetched and waits to be played.
-    bool IsPrepared(const QString& url) const { return m_preparation != nullptr && m_preparation->IsReady(url); }
+    // The selected address whose variant is fetched with these headers and
+    // waits to be played.
+    bool IsPrepared(const QString& url, const StreamRequestHeaders& headers = {}) const
+    {
+        return m_preparation != nullptr && m_preparation->IsReady(url, UsableHeaders(headers));
+    }
     double timePosition() const { return m_timePosition; }
     QSize videoSize() const { return m_videoSize; }
     bool isFullScreen() const { return m_fullScreen; }
@@ -182,6 +191,9 @@ private:
 
     StreamSession m_session;
     QString m_url;
+    // Of the channel at m_url, usable ones only: its checks, its loads and
+    // its retries ask with them.
+    StreamRequestHeaders m_headers;
     HlsTargets m_targets;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<HlsPlaylistCheck> m_playlistCheck;  // of the channel playing, if any

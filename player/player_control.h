@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/lang/named_texts.h"
+#include "player/stream_request_headers.h"
 
 class QWidget;
 
@@ -43,6 +44,11 @@ public:
     virtual void Stop() = 0;
     // Opens and plays the address at once.
     virtual void SetUrl(const QString& url) = 0;
+    // Opens and plays the address at once, asking its server with these
+    // headers (a channel of the user's own playlist that names them). Empty
+    // headers are SetUrl's; a header too long or holding a control character
+    // is left out. They hold for this channel only, its retries included.
+    virtual void SetUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers) = 0;
     // Closes the stream before the player goes away.
     virtual void Close() = 0;
 

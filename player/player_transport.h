@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "player/stream_details.h"
+#include "player/stream_request_headers.h"
 #include "player/stream_status.h"
 
 namespace vantelo {
@@ -38,6 +39,10 @@ public:
     // playing it starts sooner; it plays nothing and leaves the channel
     // playing alone.
     virtual void PrepareUrl(const QString& url) = 0;
+    // The same for a channel whose server is asked with these headers
+    // (SetUrlWithHeaders); what is got ready serves only a play of the same
+    // address with the same headers. Empty headers are PrepareUrl's.
+    virtual void PrepareUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers) = 0;
     // Asked when play is wanted (resuming, the play button) while no channel
     // has been handed to the player yet: whoever knows one to start plays it.
     // One request; a new one replaces it.

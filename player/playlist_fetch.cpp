@@ -10,7 +10,7 @@
 namespace vantelo {
 
 PlaylistFetch::PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, const QSslConfiguration& trust,
-                             QObject* parent, PlaylistFetchLimits limits)
+                             QObject* parent, PlaylistFetchLimits limits, const StreamRequestHeaders& headers)
     : QObject(parent), m_limits(limits), m_finalUrl(url)
 {
     QNetworkRequest request(url);
@@ -21,7 +21,11 @@ PlaylistFetch::PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, co
     // the play and answer each differently. Asking for no compression also
     // keeps Qt from inflating the body itself, which it does without bound:
     // a body compressed all the same is inflated here, within the bound.
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kHttpUserAgent));
+    const StreamRequestHeaders usable = UsableHeaders(headers);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      usable.userAgent.isEmpty() ? QByteArray(kHttpUserAgent) : usable.userAgent.toUtf8());
+    if (!usable.referrer.isEmpty())
+        request.setRawHeader("Referer", usable.referrer.toUtf8());
     request.setRawHeader("Accept", "*/*");
     request.setRawHeader("Accept-Encoding", "identity");
     request.setRawHeader("Range", "bytes=0-");

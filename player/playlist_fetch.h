@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "player/bounded_inflate.h"
+#include "player/stream_request_headers.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -45,9 +46,11 @@ public:
 
     // Starts at once, trusting the servers the engine trusts; finished()
     // follows exactly once, unless the fetch is destroyed first, which cancels it.
-    // A slot connected to finished() may destroy the fetch.
+    // A slot connected to finished() may destroy the fetch. headers: those
+    // the engine is given for the same stream, of which only the usable ones
+    // go out (UsableHeaders); empty ones ask as the engine does by default.
     PlaylistFetch(QNetworkAccessManager& network, const QUrl& url, const QSslConfiguration& trust,
-                  QObject* parent = nullptr, PlaylistFetchLimits limits = {});
+                  QObject* parent = nullptr, PlaylistFetchLimits limits = {}, const StreamRequestHeaders& headers = {});
     ~PlaylistFetch() override;
 
     const QByteArray& body() const { return m_body; }

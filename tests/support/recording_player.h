@@ -33,9 +33,12 @@ public:
     void SetStretchToFit(bool stretch) override { Record(QStringLiteral("SetStretchToFit"), stretch); }
     void SetFullScreen(bool fullScreen) override { Record(QStringLiteral("SetFullScreen"), fullScreen); }
     void Stop() override { calls << QStringLiteral("Stop"); }
-    void SetUrl(const QString& url) override
+    void SetUrl(const QString& url) override { SetUrlWithHeaders(url, {}); }
+    // "SetUrl <url>", and "SetUrl <url> referrer=<r> user-agent=<u>" when a
+    // header is given.
+    void SetUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers) override
     {
-        calls << QStringLiteral("SetUrl ") + url;
+        calls << QStringLiteral("SetUrl ") + WithHeaders(url, headers);
         m_hasUrl = true;
     }
     void Close() override { calls << QStringLiteral("Close"); }
@@ -61,7 +64,12 @@ public:
     void ShowBarInFullScreen(bool shown) override { barInFullScreen = shown; }
     void SetChangeListener(std::function<void()> listener) override { m_listener = std::move(listener); }
     // Kept apart from the calls: selections come and go around them.
-    void PrepareUrl(const QString& url) override { prepared << url; }
+    void PrepareUrl(const QString& url) override { PrepareUrlWithHeaders(url, {}); }
+    // Written as SetUrl writes its address.
+    void PrepareUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers) override
+    {
+        prepared << WithHeaders(url, headers);
+    }
     void SetStartRequest(std::function<void()> request) override { m_startRequest = std::move(request); }
     StreamDetails streamDetails() const override { return details; }
     std::vector<AudioTrack> audioTracks() const override { return tracks; }
@@ -88,6 +96,14 @@ public:
     std::vector<AudioTrack> tracks;   // what audioTracks() answers
 
 private:
+    static QString WithHeaders(const QString& url, const StreamRequestHeaders& headers)
+    {
+        if (headers.isEmpty())
+            return url;
+        return url + QStringLiteral(" referrer=") + headers.referrer + QStringLiteral(" user-agent=") +
+               headers.userAgent;
+    }
+
     void Record(const QString& name, bool value) { calls << name + (value ? QStringLiteral(" true") : QStringLiteral(" false")); }
 
     void AskToStart()

@@ -23,6 +23,9 @@ paths over HTTPS on its own port, with that certificate. Paths:
                      generation, like the variant addresses with tokens of live servers
     /expiring/next   starts the next generation: the variant listed so far answers 404
     /slow/<path>     <path> as above, a second late
+    /referrer-required/<path>
+                     <path> as above, but 403 unless the Referer header is REQUIRED_REFERRER,
+                     like servers that play only inside their own site
     /hostile/endless.m3u8       a master playlist that never ends
     /hostile/gzip-bomb.m3u8     a gzip-compressed master that expands to 512 MB
     /hostile/many-variants.m3u8 a master playlist of 100,000 variants
@@ -38,10 +41,13 @@ paths over HTTPS on its own port, with that certificate. Paths:
     /hostile/endless-live       an endless master at an address that does not look
                                 like a playlist
 With --log-requests it prints "REQUEST <path>" for every request, so that a
-test can see what was asked for.
+test can see what was asked for; with --log-headers, "HEADERS <json>" with the
+path, the Referer and User-Agent headers (null when absent) and the names of
+all headers sent.
 It stops by itself after --lifetime seconds (default 600), or as soon as the
 process that started it has gone."""
 import argparse
+import json
 import os
 import random
 import ssl
@@ -49,6 +55,9 @@ import sys
 import threading
 import time
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+
+
+REQUIRED_REFERRER = "https://referrer.test/watch?channel=1,2"
 
 
 class Handler(SimpleHTTPRequestHandler):
@@ -70,6 +79,18 @@ class Handler(SimpleHTTPRequestHandler):
         path = self.path.split("?", 1)[0]
         if self.server.log_requests:
             print(f"REQUEST {path}", flush=True)
+        if self.server.log_headers:
+            print("HEADERS " + json.dumps({"path": path, "referer": self.headers.get("Referer"),
+                                           "user-agent": self.headers.get("User-Agent"),
+                                           "names": list(self.headers.keys())}), flush=True)
+        if path.startswith("/referrer-required/"):
+            if self.headers.get("Referer") != REQUIRED_REFERRER:
+                self.send_response(403)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            self.path = self.path[len("/referrer-required"):]
+            path = path[len("/referrer-required"):]
         if path.startswith("/slow/"):
             time.sleep(1)
             self.path = self.path[len("/slow"):]
@@ -241,11 +262,12 @@ class Handler(SimpleHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, root, tls_context=None, log_requests=False):
+    def __init__(self, port, root, tls_context=None, log_requests=False, log_headers=False):
         super().__init__(("127.0.0.1", port), Handler)
         self.root = root
         self.tls_context = tls_context
         self.log_requests = log_requests
+        self.log_headers = log_headers
         self.generation = 0  # of the /expiring/ variant
 
     def get_request(self):
@@ -269,14 +291,16 @@ def main():
     parser.add_argument("--tls", nargs=3, action="append", default=[], metavar=("PORT", "CERTIFICATE", "KEY"))
     parser.add_argument("--lifetime", type=float, default=600)
     parser.add_argument("--log-requests", action="store_true")
+    parser.add_argument("--log-headers", action="store_true")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    server = Server(args.port, root, log_requests=args.log_requests)
+    server = Server(args.port, root, log_requests=args.log_requests, log_headers=args.log_headers)
     tls_servers = []
     for port, certificate, key in args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(certificate, key)
-        tls_servers.append(Server(int(port), root, context, log_requests=args.log_requests))
+        tls_servers.append(Server(int(port), root, context, log_requests=args.log_requests,
+                                  log_headers=args.log_headers))
     for tls_server in tls_servers:
         threading.Thread(target=tls_server.serve_forever, daemon=True).start()
     # A daemon, like the thread below: the server ends with its parent, not
