@@ -612,8 +612,11 @@ def own_playlist_could_not_be_opened(context):
                  "Playlists.xml without the playlist")
         assert kept_copies(program) == [], kept_copies(program)
         assert os.path.exists(playlist), "the user's file was deleted"
-        # The channel playing belonged to the removed playlist.
+        # The channel playing belonged to the removed playlist: zapping on
+        # from it finds no folder to go round in.
         assert program.alive(), "the program ended"
+        context.desktop.focus(program.main)
+        context.desktop.keys("Next", "Prior")
         assert program.close() == 0
         assert kept_playlists(program) == []
     finally:
