@@ -17,6 +17,12 @@ inline constexpr IntegerOption kChannelWindowTab{"ChannelWindowTab", 0, 0, 1};
 // it again before anything else has played. 0: none.
 inline constexpr IntegerOption kLastChannel{"LastChannel", 0, 0, 2147483647};
 
+// The favourites among the channels of the user's own playlists, with their
+// places in the favourites list (own_favorites.h): at most 100, each a place,
+// a key, a picture and a name of at most 200 characters, percent-encoded (at
+// most nine characters each).
+inline constexpr TextOption kOwnFavorites{"OwnFavorites", "", 100 * (4 + 10 + 16 + 10 + 200 * 9)};
+
 // The sound track chosen per channel, as "code:track" pairs apart by spaces,
 // the latest choice last (channel_memory.h).
 inline constexpr TextOption kAudioTracks{"AudioTracks", "", 8192};

@@ -34,6 +34,14 @@ public:
 
     void append(const T& value) { m_items.append(value); }
 
+    // Before position; at size() it appends.
+    void insert(qsizetype position, const T& value)
+    {
+        if (position != m_items.size())
+            CheckPosition(position);
+        m_items.insert(position, value);
+    }
+
     void removeAt(qsizetype position)
     {
         CheckPosition(position);

@@ -136,8 +136,11 @@ void CLuvaneDlg::CreateOwnPlaylists()
         cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     m_ownPlaylists = std::make_unique<OwnPlaylists>(AppDataFile(kOpenedPlaylistsFileName), cacheFolder,
                                                     m_trust.SslConfiguration());
+    connect(m_ownPlaylists.get(), &OwnPlaylists::aboutToChange, this,
+            [this] { m_ownFavoriteKeys.Remember(m_favorites, m_ownPlaylists->channels()); });
     connect(m_ownPlaylists.get(), &OwnPlaylists::changed, this, [this](int index) {
         Guarded([this, index] {
+            m_ownFavoriteKeys.Renew(m_favorites, m_ownPlaylists->channels());
             if (m_channelDlg == nullptr)
                 return;
             m_channelDlg->ShowOwnChannels(index);
@@ -157,6 +160,8 @@ void CLuvaneDlg::CreateOwnPlaylists()
                                          PromptIcon::Warning);
     });
     m_ownPlaylists->LoadAtStart();
+    // Their favourites take their places among those of Favorites.xml.
+    m_ownFavoriteKeys.Merge(m_favorites, ParseOwnFavorites(m_options.Get(kOwnFavorites)), m_ownPlaylists->channels());
 }
 
 void CLuvaneDlg::OpenThing(const QString& thing)
@@ -261,7 +266,8 @@ bool CLuvaneDlg::LoadFavorites()
 
 bool CLuvaneDlg::SaveFavorites()
 {
-    return vantelo::SaveFavorites(AppDataFile(QStringLiteral("Favorites.xml")), m_favorites);
+    // Favorites.xml keeps the catalogue's channels; the own ones go to Options.xml.
+    return vantelo::SaveFavorites(AppDataFile(QStringLiteral("Favorites.xml")), CatalogueFavorites(m_favorites));
 }
 
 bool CLuvaneDlg::LoadLanguage()
@@ -312,9 +318,9 @@ void CLuvaneDlg::CreateChannelWindow()
     wiring.favorites = &m_favorites;
     wiring.setMainTitle = [this](const QString& title) { setWindowTitle(title); };
     wiring.player = m_player.get();
-    wiring.prepareChannel = [this](const QString& url) {
+    wiring.prepareChannel = [this](const QString& url, const StreamRequestHeaders& headers) {
         if (m_transport != nullptr)
-            m_transport->PrepareUrl(url);
+            m_transport->PrepareUrlWithHeaders(url, headers);
     };
     wiring.prompter = m_services.prompter;
     wiring.addressTable = m_services.addressTable;
@@ -635,6 +641,10 @@ void CLuvaneDlg::SaveFiles()
     QDir().mkpath(m_services.appDataFolder);
     SaveSettings();
     RunGuarded(*m_services.prompter, [this] { SaveFavorites(); });
+    if (m_ownPlaylists) {
+        m_options.Set(kOwnFavorites,
+                      OwnFavoritesText(m_ownFavoriteKeys.Stored(m_favorites, m_ownPlaylists->channels())));
+    }
     SaveOptions();
 }
 

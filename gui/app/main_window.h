@@ -12,6 +12,7 @@
 #include "core/app/options.h"
 #include "core/app/settings_record.h"
 #include "core/browser/favorites_lists.h"
+#include "core/browser/own_favorites.h"
 #include "core/catalogue/channel_lists.h"
 #include "core/lang/language_pack.h"
 #include "core/lang/language_texts.h"
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<StreamCheckKeeper> m_streamChecks;
     StreamTrust m_trust{CurrentTrustStore()};  // for the playlists fetched by address
     std::unique_ptr<OwnPlaylists> m_ownPlaylists;
+    OwnFavoriteKeys m_ownFavoriteKeys;  // the favourites among the own channels
     bool m_controlCreated = false;
     bool m_destroyed = false;
     SettingsRecord m_settings;

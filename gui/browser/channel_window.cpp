@@ -16,6 +16,7 @@
 #include "core/browser/channel_window_layout.h"
 #include "core/browser/channel_zapping.h"
 #include "core/browser/favorites_editing.h"
+#include "core/browser/own_favorites.h"
 #include "core/platform/event_guard.h"
 #include "core/platform/text_limits.h"
 #include "core/playlists/own_channel_code.h"
@@ -489,8 +490,10 @@ void CChannelDlg::OnCommand(int id)
 
 void CChannelDlg::AddFavorite()
 {
-    // Favorites.xml holds catalogue channels only.
-    if (IsOwnChannelCode(m_nCurCode))
+    // Own channels are kept apart (Options.xml), and only so many.
+    if (IsOwnChannelCode(m_nCurCode) &&
+        std::count_if(m_wiring.favorites->codes.items().begin(), m_wiring.favorites->codes.items().end(),
+                      IsOwnChannelCode) >= kMaxOwnFavorites)
         return;
     if (!vantelo::AddFavorite(*m_wiring.favorites, m_nCurCode, m_strCurName, static_cast<quint32>(m_nCurIcon)))
         return;

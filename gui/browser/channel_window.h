@@ -24,6 +24,7 @@
 #include "gui/browser/favorites_view.h"
 #include "gui/browser/stream_check_marks.h"
 #include "player/player_control.h"
+#include "player/stream_request_headers.h"
 
 class QPlainTextEdit;
 class QTabBar;
@@ -51,7 +52,7 @@ struct ChannelWindowWiring {
     PlayerControl* player = nullptr;
     // Told the address of each channel selected, empty when none is, so that
     // the player can get it ready before it is played. May be empty.
-    std::function<void(const QString&)> prepareChannel;
+    std::function<void(const QString&, const StreamRequestHeaders&)> prepareChannel;
     Prompter* prompter = nullptr;  // reports a language pack that lacks texts
     const AddressTable* addressTable = nullptr;  // the built-in one unless a test says otherwise
     QString channelIconsFile;      // icons.rcc; missing: no channel icons
@@ -155,6 +156,8 @@ private:
     void OnTreeContextMenu(const QPoint& position);
     // The stream address of a catalogue or own channel; empty when none.
     QString AddressOf(ChannelCode code) const;
+    // What an own channel's playlist asks to be sent with its requests.
+    StreamRequestHeaders HeadersOf(ChannelCode code) const;
     void RememberOwnChannelPlayed(ChannelCode code);
     void FillFavoritesList();
     void OnSize(int cx, int cy);

@@ -128,6 +128,8 @@ void CChannelDlg::ShowOwnChannels(int selectPlaylist)
     m_leaves.clear();
     m_tree->clear();
     BuildCatalogueTree();
+    // The favourites among them have new codes too.
+    FillFavoritesList();
     // Codes follow the playlists' places, which a removal changes: the own
     // channel playing gets its new code, or zapping forgets it with its list.
     if (IsOwnChannelCode(m_nCurCode)) {

@@ -133,6 +133,7 @@ void OwnPlaylists::Take(const QString& source, const QByteArray& bytes, const QU
         return;
     }
     const QString title = TitleOf(content, QUrl(source, QUrl::StrictMode));
+    emit aboutToChange();
     const int index = m_channels.Put({.opened = OpenedOf(source, title),
                                       .content = std::move(content),
                                       .problem = PlaylistProblem::None,
@@ -168,6 +169,7 @@ void OwnPlaylists::TakeCopy(const QString& source, PlaylistProblem problem)
             playlist.readAt = copy.modifiedAt;
         }
     }
+    emit aboutToChange();
     m_channels.Put(std::move(playlist));
     emit changed(-1);
 }
@@ -177,6 +179,7 @@ void OwnPlaylists::Remove(int index)
     if (index < 0 || index >= static_cast<int>(m_channels.playlists().size()))
         return;
     QFile::remove(PlaylistCopyPath(m_cacheFolder, m_channels.playlists()[static_cast<std::size_t>(index)].opened.source));
+    emit aboutToChange();
     m_channels.Remove(index);
     Save();
     emit changed(-1);

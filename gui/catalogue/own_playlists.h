@@ -39,6 +39,9 @@ public:
     void Remove(int index);
 
 signals:
+    // The playlists are about to change: codes of their channels still name
+    // what they named.
+    void aboutToChange();
     // The playlists changed; index is the one opened or renewed, -1 for none.
     void changed(int index);
     // A single stream handed over, to be played unnamed and not kept.

@@ -19,9 +19,8 @@ void CChannelDlg::PlayChannel(ChannelCode code)
     if (code == 0)
         return;
     // From the first play on, the channel playing can be added to the favourites.
-    // Own channels are not: Favorites.xml holds catalogue channels only.
     if (!m_favButtons.empty())
-        m_favButtons.front()->setEnabled(!IsOwnChannelCode(code));
+        m_favButtons.front()->setEnabled(true);
     if (m_wiring.setMainTitle)
         m_wiring.setMainTitle(kProductName + QStringLiteral(" - ") + m_strCurName);
     RememberOwnChannelPlayed(code);
@@ -29,7 +28,7 @@ void CChannelDlg::PlayChannel(ChannelCode code)
     // has no address: it shows its name and plays nothing.
     const QString address = AddressOf(code);
     if (!address.isEmpty() && m_wiring.player != nullptr)
-        m_wiring.player->SetUrl(address);
+        m_wiring.player->SetUrlWithHeaders(address, HeadersOf(code));
     emit channelPlayed();
 }
 
@@ -37,7 +36,15 @@ void CChannelDlg::PrepareChannel(ChannelCode code)
 {
     if (!m_wiring.prepareChannel)
         return;
-    m_wiring.prepareChannel(code != 0 ? AddressOf(code) : QString());
+    m_wiring.prepareChannel(code != 0 ? AddressOf(code) : QString(), HeadersOf(code));
+}
+
+StreamRequestHeaders CChannelDlg::HeadersOf(ChannelCode code) const
+{
+    const M3uEntry* entry = m_wiring.ownChannels != nullptr ? m_wiring.ownChannels->Find(code) : nullptr;
+    if (entry == nullptr)
+        return {};
+    return {.referrer = entry->referrer, .userAgent = entry->userAgent};
 }
 
 QString CChannelDlg::AddressOf(ChannelCode code) const

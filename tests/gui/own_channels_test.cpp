@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/browser/favorites_store.h"
 #include "core/playlists/opened_playlists_store.h"
 #include "gui/browser/channel_items.h"
 #include "support/main_window_fixture.h"
@@ -35,6 +36,11 @@ const QByteArray kNewsList = QByteArrayLiteral(
 QTreeWidget* TreeOf(const CLuvaneDlg& window)
 {
     return window.channelWindow()->findChild<QTreeWidget*>(QStringLiteral("catalogueTree"));
+}
+
+QTreeWidget* FavoritesOf(const CLuvaneDlg& window)
+{
+    return window.channelWindow()->findChild<QTreeWidget*>(QStringLiteral("favoritesList"));
 }
 
 // The tree's last top-level folder when it is "My channels", else nullptr.
@@ -69,6 +75,8 @@ private slots:
     void whatCannotBeOpenedSaysWhy_data();
     void whatCannotBeOpenedSaysWhy();
     void aVanishedFileKeepsItsFolderWithANote();
+    void ownFavoritesKeepTheirPlaceAndOutliveTheirPlaylist();
+    void anEntrysHeadersGoWithItsStream();
 
 private:
     std::unique_ptr<CLuvaneDlg> Start();
@@ -136,10 +144,6 @@ void OwnChannelsTest::anOpenedPlaylistJoinsTheTreeAndPlays()
     window->channelWindow()->PlayNeighbour(+1);
     QCOMPARE(player->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/news/one.m3u8"));
 
-    // Favorites.xml holds catalogue channels only.
-    auto* add = window->channelWindow()->findChild<QToolButton*>(QStringLiteral("command126"));
-    QVERIFY(add != nullptr);
-    QVERIFY(!add->isEnabled());
 }
 
 void OwnChannelsTest::aRestartKeepsItAndRemovalAsksFirst()
@@ -251,6 +255,89 @@ void OwnChannelsTest::aVanishedFileKeepsItsFolderWithANote()
     QVERIFY(news != nullptr);
     window->channelWindow()->PlayFromCatalogue(CodeOf(news->child(1)));
     QCOMPARE(MainWindowFixture::Player(*window)->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/news/two.m3u8"));
+}
+
+// Favorites.xml keeps catalogue channels only; the own ones are kept in
+// Options.xml with their places, so the user's order comes back whole.
+void OwnChannelsTest::ownFavoritesKeepTheirPlaceAndOutliveTheirPlaylist()
+{
+    const QString path = WriteList(QStringLiteral("home.m3u"), kNewsList);
+    const auto names = [](const CLuvaneDlg& window) {
+        QStringList shown;
+        QTreeWidget* list = FavoritesOf(window);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(0);
+        return shown;
+    };
+    QStringList arranged;
+    {
+        auto window = Start();
+        QVERIFY(window);
+        window->OpenThing(path);
+        CChannelDlg& channels = *window->channelWindow();
+        channels.PlayFromCatalogue(MakeChannelCode(1, 0));
+        channels.OnCommand(ID_FAVORITE_ADD);
+        channels.PlayFromCatalogue(CodeOf(FindRow(MyChannels(*window)->child(0), QStringLiteral("Loose channel"))));
+        channels.OnCommand(ID_FAVORITE_ADD);
+        channels.PlayFromCatalogue(MakeChannelCode(1, 1));
+        channels.OnCommand(ID_FAVORITE_ADD);
+        arranged = names(*window);
+        QCOMPARE(arranged.size(), 3);
+        QCOMPARE(arranged[1], QStringLiteral("Loose channel"));
+        window->close();
+    }
+    FavoritesLists stored;
+    QVERIFY(LoadFavorites(m_fixture->appData() + QStringLiteral("/Favorites.xml"), stored));
+    QCOMPARE(stored.codes.items(), (QList<ChannelCode>{MakeChannelCode(1, 0), MakeChannelCode(1, 1)}));
+
+    auto window = Start();
+    QVERIFY(window);
+    QCOMPARE(names(*window), arranged);
+    // Played from the favourites: the own channel's address.
+    window->channelWindow()->ShowTab(1);
+    FavoritesOf(*window)->setCurrentItem(FavoritesOf(*window)->topLevelItem(1));
+    window->channelWindow()->OnCommand(ID_CHANNEL_PLAY);
+    QCOMPARE(MainWindowFixture::Player(*window)->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/loose.ts"));
+
+    // Its playlist removed, the favourite stays, by its name, and plays nothing.
+    m_fixture->prompter.answer = true;
+    window->channelWindow()->ShowTab(0);
+    TreeOf(*window)->setCurrentItem(MyChannels(*window)->child(0));
+    window->channelWindow()->RemoveSelectedPlaylist();
+    QCOMPARE(names(*window), arranged);
+    window->close();
+    window = Start();
+    QVERIFY(window);
+    QCOMPARE(names(*window), arranged);
+    const qsizetype calls = MainWindowFixture::Player(*window)->calls.size();
+    window->channelWindow()->ShowTab(1);
+    FavoritesOf(*window)->setCurrentItem(FavoritesOf(*window)->topLevelItem(1));
+    window->channelWindow()->OnCommand(ID_CHANNEL_PLAY);
+    QCOMPARE(MainWindowFixture::Player(*window)->calls.size(), calls);
+}
+
+void OwnChannelsTest::anEntrysHeadersGoWithItsStream()
+{
+    auto window = Start();
+    QVERIFY(window);
+    window->OpenThing(WriteList(QStringLiteral("headers.m3u"),
+                                "#EXTM3U\n"
+                                "#EXTINF:-1,Guarded\n"
+                                "#EXTVLCOPT:http-referrer=https://site.test/watch\n"
+                                "#EXTVLCOPT:http-user-agent=Box/1.0\n"
+                                "http://127.0.0.1:9/guarded.m3u8\n"
+                                "#EXTINF:-1,Open\n"
+                                "http://127.0.0.1:9/open.m3u8\n"));
+    QTreeWidgetItem* list = MyChannels(*window)->child(0);
+    auto* player = MainWindowFixture::Player(*window);
+    const QString guarded =
+        QStringLiteral("http://127.0.0.1:9/guarded.m3u8 referrer=https://site.test/watch user-agent=Box/1.0");
+    TreeOf(*window)->setCurrentItem(FindRow(list, QStringLiteral("Guarded")));
+    QCOMPARE(player->prepared.last(), guarded);
+    window->channelWindow()->OnCommand(ID_CHANNEL_PLAY);
+    QCOMPARE(player->calls.last(), QStringLiteral("SetUrl ") + guarded);
+    window->channelWindow()->PlayNeighbour(+1);
+    QCOMPARE(player->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/open.m3u8"));
 }
 
 }  // namespace vantelo
