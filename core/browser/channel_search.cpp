@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/browser/channel_search.h"
 
+#include "core/playlists/own_channel_code.h"
+
 #include <algorithm>
 
 #include <QStringList>
@@ -35,7 +37,7 @@ QString FoldForSearch(const QString& text)
     return folded.toCaseFolded().simplified();
 }
 
-ChannelSearch::ChannelSearch(const ChannelLists& names, const LanguageTexts& texts)
+ChannelSearch::ChannelSearch(const ChannelLists& names, const LanguageTexts& texts, const OwnChannels* own)
 {
     m_entries.reserve(kChannelCount);
     for (const CatalogueTable& table : kCatalogueTables) {
@@ -45,6 +47,23 @@ ChannelSearch::ChannelSearch(const ChannelLists& names, const LanguageTexts& tex
         for (int index = 0; index < table.channelCount; ++index) {
             const QString name = index < tableNames.size() ? tableNames.at(index) : QString();
             m_entries.push_back({{MakeChannelCode(table.number, index), name, group}, FoldForSearch(name), foldedGroup});
+        }
+    }
+    if (own != nullptr)
+        AddOwnChannels(*own);
+}
+
+void ChannelSearch::AddOwnChannels(const OwnChannels& own)
+{
+    const std::vector<OwnPlaylist>& playlists = own.playlists();
+    for (std::size_t p = 0; p < playlists.size(); ++p) {
+        const std::vector<M3uEntry>& entries = playlists[p].content.entries;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            QString group = playlists[p].opened.title;
+            if (!entries[e].group.isEmpty())
+                group += QStringLiteral(" · ") + entries[e].group;
+            const ChannelCode code = MakeOwnChannelCode(static_cast<int>(p), static_cast<int>(e));
+            m_entries.push_back({{code, entries[e].name, group}, FoldForSearch(entries[e].name), FoldForSearch(group)});
         }
     }
 }

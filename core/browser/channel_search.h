@@ -9,6 +9,7 @@
 #include "core/catalogue/channel_code.h"
 #include "core/catalogue/channel_lists.h"
 #include "core/lang/language_texts.h"
+#include "core/playlists/own_channels.h"
 
 namespace vantelo {
 
@@ -27,9 +28,11 @@ public:
         QString group;  // genre or country caption in the current pack
     };
 
-    // Over every catalogue channel; a name or caption the pack lacks is left
-    // empty rather than stopping the search.
-    ChannelSearch(const ChannelLists& names, const LanguageTexts& texts);
+    // Over every catalogue channel, then every channel of the user's own
+    // playlists (own may be nullptr), whose group is their playlist's title
+    // and group; a name or caption the pack lacks is left empty rather than
+    // stopping the search.
+    ChannelSearch(const ChannelLists& names, const LanguageTexts& texts, const OwnChannels* own = nullptr);
 
     // Channels whose name or group contains every word of the query: those
     // whose name starts with the query first, then other name matches, then
@@ -43,6 +46,8 @@ public:
     qsizetype size() const { return static_cast<qsizetype>(m_entries.size()); }
 
 private:
+    void AddOwnChannels(const OwnChannels& own);
+
     struct Prepared {
         Entry entry;
         QString foldedName;

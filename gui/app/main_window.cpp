@@ -144,6 +144,9 @@ void CLuvaneDlg::CreateOwnPlaylists()
             if (m_channelDlg == nullptr)
                 return;
             m_channelDlg->ShowOwnChannels(index);
+            // The search finds them by their new codes.
+            if (m_television)
+                m_television->RefreshTexts();
             if (index >= 0)
                 ShowChannels();
         });
@@ -363,6 +366,7 @@ void CLuvaneDlg::CreateTelevision()
     wiring.transport = m_transport;
     wiring.texts = &m_langTexts;
     wiring.channelNames = &m_channelNames;
+    wiring.ownChannels = &m_ownPlaylists->channels();
     wiring.streamCheck = &m_streamChecks->results();
     wiring.prompter = m_services.prompter;
     wiring.memory = &m_channelMemory;

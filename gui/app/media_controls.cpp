@@ -69,6 +69,9 @@ void CLuvaneDlg::UpdateSessionBus()
         state.channelCode = code;
         state.title = m_channelDlg->currentName();
         state.description = ChannelText(m_channelDescriptions, code);
+        // An own channel is described by the playlist it comes from.
+        if (const OwnPlaylist* playlist = m_ownPlaylists->channels().PlaylistOf(code))
+            state.description = playlist->opened.title;
         // Written once per picture; the state is compared before anything is sent.
         state.artUrl = ChannelArtUrl(*m_channelDlg, m_channelDlg->currentIcon());
     }

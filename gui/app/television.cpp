@@ -48,7 +48,7 @@ Television::Television(TelevisionWiring wiring) : m_wiring(std::move(wiring))
     }
 
     m_searchWindow = new ChannelSearchWindow(m_wiring.window);
-    m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts);
+    m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts, m_wiring.ownChannels);
     // Channels the last check found not answering come after all the others.
     m_searchWindow->SetRankDown(
         [checks = m_wiring.streamCheck](ChannelCode code) { return checks->KnownNotToAnswer(code); });
@@ -250,7 +250,10 @@ void Television::OnFullScreenChanged(bool fullScreen)
     }
 }
 
-void Television::RefreshTexts() { m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts); }
+void Television::RefreshTexts()
+{
+    m_searchWindow->SetCatalogue(*m_wiring.channelNames, *m_wiring.texts, m_wiring.ownChannels);
+}
 
 void Television::Withdraw()
 {

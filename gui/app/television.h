@@ -12,6 +12,7 @@
 #include "core/catalogue/channel_lists.h"
 #include "core/lang/language_texts.h"
 #include "core/platform/prompter.h"
+#include "core/playlists/own_channels.h"
 #include "core/probe/stream_check_results.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
@@ -37,6 +38,7 @@ struct TelevisionWiring {
     PlayerTransport* transport = nullptr;  // none when the player offers no more than the control
     const LanguageTexts* texts = nullptr;
     const ChannelLists* channelNames = nullptr;
+    const OwnChannels* ownChannels = nullptr;  // searched beside the catalogue; may be nullptr
     const StreamCheckResults* streamCheck = nullptr;
     Prompter* prompter = nullptr;
     ChannelMemory* memory = nullptr;  // the last channel, each channel's sound track

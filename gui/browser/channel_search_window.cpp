@@ -49,9 +49,9 @@ ChannelSearchWindow::ChannelSearchWindow(QWidget* owner)
     SetCatalogue({}, {});
 }
 
-void ChannelSearchWindow::SetCatalogue(const ChannelLists& names, const LanguageTexts& texts)
+void ChannelSearchWindow::SetCatalogue(const ChannelLists& names, const LanguageTexts& texts, const OwnChannels* own)
 {
-    m_search.emplace(names, texts);
+    m_search.emplace(names, texts, own);
     m_texts = texts.named(kTelevisionSection);
     setWindowTitle(TextIn(m_texts, TelevisionText::FindTitle));
     m_query->setPlaceholderText(TextIn(m_texts, TelevisionText::FindQuery));

@@ -26,7 +26,8 @@ public:
     explicit ChannelSearchWindow(QWidget* owner);
 
     // The channels and words of the current pack; again after a language switch.
-    void SetCatalogue(const ChannelLists& names, const LanguageTexts& texts);
+    // What is searched: the catalogue, and the user's own playlists (own may be nullptr).
+    void SetCatalogue(const ChannelLists& names, const LanguageTexts& texts, const OwnChannels* own = nullptr);
     // Channels found that this names (those the last check of the streams
     // found not answering) are listed after the others.
     void SetRankDown(std::function<bool(ChannelCode)> rankDown) { m_rankDown = std::move(rankDown); }

@@ -10,11 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QListWidget>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "core/browser/favorites_store.h"
 #include "core/playlists/opened_playlists_store.h"
 #include "gui/browser/channel_items.h"
+#include "gui/browser/channel_search_window.h"
 #include "support/main_window_fixture.h"
 
 namespace vantelo {
@@ -77,6 +80,7 @@ private slots:
     void aVanishedFileKeepsItsFolderWithANote();
     void ownFavoritesKeepTheirPlaceAndOutliveTheirPlaylist();
     void anEntrysHeadersGoWithItsStream();
+    void theSearchFindsThemByNameAndPlaylist();
 
 private:
     std::unique_ptr<CLuvaneDlg> Start();
@@ -338,6 +342,35 @@ void OwnChannelsTest::anEntrysHeadersGoWithItsStream()
     QCOMPARE(player->calls.last(), QStringLiteral("SetUrl ") + guarded);
     window->channelWindow()->PlayNeighbour(+1);
     QCOMPARE(player->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/open.m3u8"));
+}
+
+// Found by their name or their playlist's, named with their playlist, and
+// found again by their new codes once another playlist was removed.
+void OwnChannelsTest::theSearchFindsThemByNameAndPlaylist()
+{
+    auto window = Start();
+    QVERIFY(window);
+    window->OpenThing(WriteList(QStringLiteral("first.m3u"), "#EXTINF:-1,Opening channel\nhttp://127.0.0.1:9/first.ts\n"));
+    window->OpenThing(WriteList(QStringLiteral("home.m3u"), kNewsList));
+    ChannelSearchWindow* search = window->searchWindow();
+    const auto found = [search](const QString& query) {
+        search->Open(query);
+        QStringList rows;
+        for (int i = 0; i < search->results()->count(); ++i)
+            rows << search->results()->item(i)->text();
+        return rows;
+    };
+    QCOMPARE(found(QStringLiteral("loose")), QStringList{QStringLiteral("Loose channel  —  Home list")});
+    QCOMPARE(found(QStringLiteral("home news")).size(), 2);
+
+    m_fixture->prompter.answer = true;
+    TreeOf(*window)->setCurrentItem(MyChannels(*window)->child(0));
+    window->channelWindow()->RemoveSelectedPlaylist();
+    QCOMPARE(found(QStringLiteral("second news")), QStringList{QStringLiteral("Second news  —  Home list · News")});
+    QTest::keyClick(search->queryField(), Qt::Key_Return);
+    QCOMPARE(MainWindowFixture::Player(*window)->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/news/two.m3u8"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo - Second news"));
+    QCOMPARE(found(QStringLiteral("opening")), QStringList{QStringLiteral("No channel found")});
 }
 
 }  // namespace vantelo
