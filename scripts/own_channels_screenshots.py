@@ -20,19 +20,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from desktop import Desktop  # noqa: E402
 from waiting import wait_for  # noqa: E402
 
-SETTINGS = """<?xml version="1.0" encoding="UTF-8" ?>
-<Settings>
-    <Language name="{language}" />
-    <MainWindowPos posx="298" posy="161" width="550" height="471" />
-    <ChannelWindowPos posx="10" posy="10" width="260" height="484" />
-    <VolumeSound id="100" />
-    <MuteSound id="0" />
-    <OriginalSize id="0" />
-    <HideControl id="0" />
-    <HideMenu id="0" />
-    <AlwaysOnTop id="0" />
-</Settings>
-"""
+# The settings the stream check pictures start from: the same places, the pack named.
+from stream_check_screenshots import SETTINGS  # noqa: E402
+
 
 PLAYLIST = """#EXTM3U
 #PLAYLIST:Home list
