@@ -57,7 +57,7 @@ ChannelCode ChannelMemory::LastChannel() const
 
 void ChannelMemory::RememberLastChannel(ChannelCode played)
 {
-    const ChannelCode last = played != 0 ? played : LastChannel();
+    const ChannelCode last = played != 0 && m_channelExists(played) ? played : LastChannel();
     m_options.Set(kLastChannel, static_cast<int>(last));
 }
 
@@ -72,6 +72,8 @@ std::optional<int> ChannelMemory::AudioTrackOf(ChannelCode code) const
 
 void ChannelMemory::RememberAudioTrack(ChannelCode code, int track)
 {
+    if (!m_channelExists(code))
+        return;
     std::vector<Choice> choices = ParseChoices(m_options.Get(kAudioTracks));
     std::erase_if(choices, [code](const Choice& choice) { return choice.first == code; });
     choices.emplace_back(code, track);

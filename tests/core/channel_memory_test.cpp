@@ -32,6 +32,22 @@ TEST(ChannelMemoryTest, TheLastChannelComesBackUntilItIsGone)
     EXPECT_EQ(options.Get(kLastChannel), 0);
 }
 
+// A channel of the user's own playlists has a code for one run only: played
+// last, it must neither take the catalogue channel's place nor leave a code
+// that names another channel in the next run.
+TEST(ChannelMemoryTest, AChannelThatCannotBeKeptLeavesTheMemoryAsItWas)
+{
+    Options options;
+    ChannelMemory memory(options, InCatalogue);
+    memory.RememberLastChannel(202);
+    memory.RememberLastChannel(0x28000);
+    EXPECT_EQ(memory.LastChannel(), 202U);
+    EXPECT_EQ(options.Get(kLastChannel), 202);
+    memory.RememberAudioTrack(0x28000, 2);
+    EXPECT_EQ(memory.AudioTrackOf(0x28000), std::nullopt);
+    EXPECT_EQ(options.Get(kAudioTracks), QString());
+}
+
 TEST(ChannelMemoryTest, EachChannelKeepsItsSoundTrack)
 {
     Options options;
@@ -59,7 +75,7 @@ TEST(ChannelMemoryTest, AHandWrittenListReadsWhatItCan)
 TEST(ChannelMemoryTest, TheOldestChoicesGoWhenTheListIsFull)
 {
     Options options;
-    ChannelMemory memory(options, InCatalogue);
+    ChannelMemory memory(options, [](ChannelCode) { return true; });  // more channels than the list holds
     const int many = ChannelMemory::kMaxAudioTrackChoices + 10;
     for (int code = 1; code <= many; ++code)
         memory.RememberAudioTrack(static_cast<ChannelCode>(code), 2);
