@@ -2,7 +2,7 @@
 """A small HTTP server on 127.0.0.1 for tests: serves the test streams, and
 plays the ways a stream can fail.
 
-    stream_server.py --root FOLDER [--port N] [--tls PORT CERTIFICATE KEY]...
+    stream_server.py --root FOLDER [--port N] [--tls PORT CERTIFICATE KEY]... [--playlists FOLDER]
 
 Prints "READY <port>" once it listens on every port. Each --tls serves the same
 paths over HTTPS on its own port, with that certificate. Paths:
@@ -40,6 +40,10 @@ paths over HTTPS on its own port, with that certificate. Paths:
                                 for any other: a server telling a check from the play
     /hostile/endless-live       an endless master at an address that does not look
                                 like a playlist
+    /hostile/redirect-loop.m3u8 redirects to /hostile/redirect-loop-back.m3u8, which
+                                redirects back, for ever
+    /playlists/<file>           a file of the folder given by --playlists (404 without
+                                it): the user's own playlists, written by the test
 With --log-requests it prints "REQUEST <path>" for every request, so that a
 test can see what was asked for; with --log-headers, "HEADERS <json>" with the
 path, the Referer and User-Agent headers (null when absent) and the names of
@@ -97,6 +101,9 @@ class Handler(SimpleHTTPRequestHandler):
             path = path[len("/slow"):]
         if path.startswith("/hostile/"):
             self.send_hostile_playlist(path)
+            return
+        if path.startswith("/playlists/"):
+            self.send_own_playlist(path[len("/playlists/"):])
             return
         if path.startswith("/status/"):
             code = int(path.rsplit("/", 1)[1])
@@ -171,6 +178,25 @@ class Handler(SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_own_playlist(self, name):
+        """A file the test wrote, read at each request: the test changes or
+        removes it between the program's starts."""
+        folder = self.server.playlists
+        path = os.path.join(folder, name) if folder and name and "/" not in name else None
+        try:
+            with open(path, "rb") as f:
+                body = f.read()
+        except (OSError, TypeError):
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "audio/x-mpegurl")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def hls_playlist(self, segment_base):
         """The playlist of hls/, its segments addressed from segment_base."""
         with open(os.path.join(self.server.root, "hls", "index.m3u8"), encoding="utf-8") as f:
@@ -215,6 +241,13 @@ class Handler(SimpleHTTPRequestHandler):
         if path in ("/hostile/endless.m3u8", "/hostile/endless-live") or (
                 path == "/hostile/by-agent.m3u8" and not agent.startswith("Mozilla/")):
             self.send_endless(b"#EXTM3U\n", self.VARIANT)
+            return
+        if path in ("/hostile/redirect-loop.m3u8", "/hostile/redirect-loop-back.m3u8"):
+            self.send_response(302)
+            self.send_header("Location", "/hostile/redirect-loop-back.m3u8" if path == "/hostile/redirect-loop.m3u8"
+                             else "/hostile/redirect-loop.m3u8")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         if path == "/hostile/endless-media.m3u8":
             self.send_endless(b"#EXTM3U\n#EXT-X-TARGETDURATION:1\n", self.SEGMENT)
@@ -262,9 +295,10 @@ class Handler(SimpleHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, root, tls_context=None, log_requests=False, log_headers=False):
+    def __init__(self, port, root, tls_context=None, log_requests=False, log_headers=False, playlists=None):
         super().__init__(("127.0.0.1", port), Handler)
         self.root = root
+        self.playlists = playlists
         self.tls_context = tls_context
         self.log_requests = log_requests
         self.log_headers = log_headers
@@ -292,15 +326,18 @@ def main():
     parser.add_argument("--lifetime", type=float, default=600)
     parser.add_argument("--log-requests", action="store_true")
     parser.add_argument("--log-headers", action="store_true")
+    parser.add_argument("--playlists")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    server = Server(args.port, root, log_requests=args.log_requests, log_headers=args.log_headers)
+    playlists = os.path.abspath(args.playlists) if args.playlists else None
+    server = Server(args.port, root, log_requests=args.log_requests, log_headers=args.log_headers,
+                    playlists=playlists)
     tls_servers = []
     for port, certificate, key in args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(certificate, key)
         tls_servers.append(Server(int(port), root, context, log_requests=args.log_requests,
-                                  log_headers=args.log_headers))
+                                  log_headers=args.log_headers, playlists=playlists))
     for tls_server in tls_servers:
         threading.Thread(target=tls_server.serve_forever, daemon=True).start()
     # A daemon, like the thread below: the server ends with its parent, not
