@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include <QCryptographicHash>
 #include <QStringList>
 #include <QUrl>
 
@@ -19,42 +18,13 @@ static_assert(kGonePlaylist >= kMaxOpenedPlaylists);
 
 constexpr qsizetype kKeyLength = 16;
 
-QString KeyFrom(const QString& source, const QString& address)
-{
-    const QByteArray both = source.toUtf8() + '\n' + address.toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(both, QCryptographicHash::Sha256).toHex().left(kKeyLength));
-}
-
 bool IsKey(const QString& text)
 {
     return text.size() == kKeyLength &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return QStringLiteral("0123456789abcdef").contains(c); });
 }
 
-// Every channel of every playlist by its key; the first of two alike.
-QHash<QString, ChannelCode> LiveCodes(const OwnChannels& channels)
-{
-    QHash<QString, ChannelCode> codes;
-    const std::vector<OwnPlaylist>& playlists = channels.playlists();
-    for (std::size_t p = 0; p < playlists.size(); ++p) {
-        const std::vector<M3uEntry>& entries = playlists[p].content.entries;
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            const QString key = KeyFrom(playlists[p].opened.source, entries[e].address);
-            if (!codes.contains(key))
-                codes.insert(key, MakeOwnChannelCode(static_cast<int>(p), static_cast<int>(e)));
-        }
-    }
-    return codes;
-}
-
 }  // namespace
-
-QString OwnChannelKey(const OwnChannels& channels, ChannelCode code)
-{
-    const OwnPlaylist* playlist = channels.PlaylistOf(code);
-    const M3uEntry* entry = channels.Find(code);
-    return playlist != nullptr && entry != nullptr ? KeyFrom(playlist->opened.source, entry->address) : QString();
-}
 
 std::vector<OwnFavorite> ParseOwnFavorites(const QString& text)
 {
@@ -112,14 +82,14 @@ ChannelCode OwnFavoriteKeys::CodeFor(const QString& key, const QHash<QString, Ch
 
 QString OwnFavoriteKeys::KeyOf(ChannelCode code, const OwnChannels& channels) const
 {
-    const QString key = OwnChannelKey(channels, code);
+    const QString key = channels.KeyOf(code);
     return key.isEmpty() ? m_keys.value(code) : key;
 }
 
 void OwnFavoriteKeys::Merge(FavoritesLists& favorites, const std::vector<OwnFavorite>& stored,
                             const OwnChannels& channels)
 {
-    const QHash<QString, ChannelCode> live = LiveCodes(channels);
+    const QHash<QString, ChannelCode> live = channels.CodesByKey();
     std::vector<OwnFavorite> inOrder = stored;
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const OwnFavorite& a, const OwnFavorite& b) { return a.position < b.position; });
@@ -147,7 +117,7 @@ void OwnFavoriteKeys::Remember(const FavoritesLists& favorites, const OwnChannel
 
 void OwnFavoriteKeys::Renew(FavoritesLists& favorites, const OwnChannels& channels)
 {
-    const QHash<QString, ChannelCode> live = LiveCodes(channels);
+    const QHash<QString, ChannelCode> live = channels.CodesByKey();
     QHash<ChannelCode, QString> keys;
     for (qsizetype i = 0; i < favorites.size(); ++i) {
         const ChannelCode old = favorites.codes.at(i);

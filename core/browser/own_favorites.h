@@ -31,9 +31,6 @@ struct OwnFavorite {
     bool operator==(const OwnFavorite&) const = default;
 };
 
-// The key of an own channel: 16 hexadecimal digits; empty for any other code.
-QString OwnChannelKey(const OwnChannels& channels, ChannelCode code);
-
 // As Options.xml keeps them: "position:key:icon:name" with the name
 // percent-encoded, apart by spaces. A malformed entry is passed over; at most
 // kMaxOwnFavorites are read.

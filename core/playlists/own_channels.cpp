@@ -1,9 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/playlists/own_channels.h"
 
+#include <QCryptographicHash>
+
 #include "core/playlists/own_channel_code.h"
 
 namespace vantelo {
+namespace {
+
+QString KeyFrom(const QString& source, const QString& address)
+{
+    const QByteArray both = source.toUtf8() + '\n' + address.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(both, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+}  // namespace
+
+QString OwnChannels::KeyOf(ChannelCode code) const
+{
+    const OwnPlaylist* playlist = PlaylistOf(code);
+    const M3uEntry* entry = Find(code);
+    return playlist != nullptr && entry != nullptr ? KeyFrom(playlist->opened.source, entry->address) : QString();
+}
+
+QHash<QString, ChannelCode> OwnChannels::CodesByKey() const
+{
+    QHash<QString, ChannelCode> codes;
+    for (std::size_t p = 0; p < m_playlists.size(); ++p) {
+        const std::vector<M3uEntry>& entries = m_playlists[p].content.entries;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const QString key = KeyFrom(m_playlists[p].opened.source, entries[e].address);
+            if (!codes.contains(key))
+                codes.insert(key, MakeOwnChannelCode(static_cast<int>(p), static_cast<int>(e)));
+        }
+    }
+    return codes;
+}
 
 const OwnPlaylist* OwnChannels::PlaylistOf(ChannelCode code) const
 {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include "core/catalogue/channel_code.h"
@@ -49,6 +50,12 @@ public:
     const OwnPlaylist* PlaylistOf(ChannelCode code) const;
     // The place of the playlist of that source; -1 when it is not open.
     int IndexOf(const QString& source) const;
+
+    // What outlives a code: a key made of the channel's playlist source and
+    // its address (16 hexadecimal digits); empty for a code naming none.
+    QString KeyOf(ChannelCode code) const;
+    // Every channel's code by its key; the first of two alike.
+    QHash<QString, ChannelCode> CodesByKey() const;
 
     // Adds a playlist, or renews the one of the same source in its place.
     // Returns its place; -1 when kMaxOpenedPlaylists are open already.

@@ -89,7 +89,11 @@ bool ChannelCheck::Request(Step step, const std::string& url)
     // folder would add certificates the player does not trust.
     curl_easy_setopt(easy, CURLOPT_CAINFO, m_caFile.constData());
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kHttpUserAgent);
+    // Asked as the player asks for the channel, or the check would call dead
+    // a stream whose server wants its referrer.
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, m_target.userAgent.empty() ? kHttpUserAgent : m_target.userAgent.c_str());
+    if (!m_target.referrer.empty())
+        curl_easy_setopt(easy, CURLOPT_REFERER, m_target.referrer.c_str());
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ChannelCheck::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);

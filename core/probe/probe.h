@@ -37,6 +37,10 @@ inline constexpr std::size_t kMediaReadLimit = 4 * 1024;
 struct ProbeTarget {
     ChannelCode code = 0;
     std::string url;
+    // What a channel of the user's own playlist asks to be sent; empty: no
+    // referrer, the program's own user agent. Single lines only.
+    std::string referrer{};
+    std::string userAgent{};
 };
 
 struct ProbeOptions {

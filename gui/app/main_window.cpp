@@ -22,6 +22,8 @@
 #include "core/lang/own_channels_section.h"
 #include "core/playlists/playlist_problem_text.h"
 #include "core/lang/player_section.h"
+#include "core/playlists/own_channel_code.h"
+#include "core/probe/own_channel_targets.h"
 #include "core/platform/app_data_folder.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/event_guard.h"
@@ -136,11 +138,22 @@ void CLuvaneDlg::CreateOwnPlaylists()
         cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     m_ownPlaylists = std::make_unique<OwnPlaylists>(AppDataFile(kOpenedPlaylistsFileName), cacheFolder,
                                                     m_trust.SslConfiguration());
-    connect(m_ownPlaylists.get(), &OwnPlaylists::aboutToChange, this,
-            [this] { m_ownFavoriteKeys.Remember(m_favorites, m_ownPlaylists->channels()); });
+    // Codes of own channels follow the playlists' places: the favourites and
+    // the check's outcomes among them are found again by their keys.
+    connect(m_ownPlaylists.get(), &OwnPlaylists::aboutToChange, this, [this] {
+        const OwnChannels& channels = m_ownPlaylists->channels();
+        m_ownFavoriteKeys.Remember(m_favorites, channels);
+        m_checkedOwnKeys.clear();
+        for (const auto& [code, outcome] : m_streamChecks->results().outcomes) {
+            if (IsOwnChannelCode(code))
+                m_checkedOwnKeys.insert(code, channels.KeyOf(code));
+        }
+    });
     connect(m_ownPlaylists.get(), &OwnPlaylists::changed, this, [this](int index) {
         Guarded([this, index] {
             m_ownFavoriteKeys.Renew(m_favorites, m_ownPlaylists->channels());
+            const QHash<QString, ChannelCode> byKey = m_ownPlaylists->channels().CodesByKey();
+            m_streamChecks->MoveOwnOutcomes([&](ChannelCode code) { return byKey.value(m_checkedOwnKeys.value(code)); });
             if (m_channelDlg == nullptr)
                 return;
             m_channelDlg->ShowOwnChannels(index);
@@ -163,6 +176,7 @@ void CLuvaneDlg::CreateOwnPlaylists()
                                          PromptIcon::Warning);
     });
     m_ownPlaylists->LoadAtStart();
+    m_streamChecks->SetOwnTargets([this] { return OwnChannelTargets(m_ownPlaylists->channels()); });
     // Their favourites take their places among those of Favorites.xml.
     m_ownFavoriteKeys.Merge(m_favorites, ParseOwnFavorites(m_options.Get(kOwnFavorites)), m_ownPlaylists->channels());
 }

@@ -187,6 +187,7 @@ private:
     StreamTrust m_trust{CurrentTrustStore()};  // for the playlists fetched by address
     std::unique_ptr<OwnPlaylists> m_ownPlaylists;
     OwnFavoriteKeys m_ownFavoriteKeys;  // the favourites among the own channels
+    QHash<ChannelCode, QString> m_checkedOwnKeys;  // of checked own channels, while their codes change
     bool m_controlCreated = false;
     bool m_destroyed = false;
     SettingsRecord m_settings;

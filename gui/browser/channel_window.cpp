@@ -152,7 +152,7 @@ void CChannelDlg::MarkRows()
 {
     for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it) {
         if (CodeOf(*it) == 0)
-            m_marks.NoteFolder(**it);
+            NoteFolderRow(**it);
         else
             m_marks.MarkChannel(**it);
     }

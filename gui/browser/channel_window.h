@@ -151,6 +151,9 @@ private:
     QString OwnWords(OwnChannelsText which) const;
     QString OwnDescriptionOf(ChannelCode code) const;
     QString PlaylistToolTip(const OwnPlaylist& playlist) const;
+    // What the check found in a folder, and for a playlist's folder what is
+    // known of the playlist first.
+    void NoteFolderRow(QTreeWidgetItem& folder) const;
     // The channel step rows after code in the same tree folder, wrapping; 0: none.
     ChannelCode NeighbourInFolder(ChannelCode code, int step) const;
     void OnTreeContextMenu(const QPoint& position);

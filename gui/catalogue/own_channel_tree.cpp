@@ -35,7 +35,6 @@ void CChannelDlg::AddOwnFolders()
         const OwnPlaylist& playlist = playlists[p];
         auto* folder = new QTreeWidgetItem(top);
         folder->setText(0, playlist.opened.title);
-        folder->setToolTip(0, PlaylistToolTip(playlist));
         folder->setIcon(0, m_pictures.Picture(kMoreChannelsImage));
         folder->setData(0, kImageRole, kMoreChannelsImage);
         folder->setData(0, kCodeRole, 0u);
@@ -58,7 +57,24 @@ void CChannelDlg::AddOwnFolders()
             }
             AddChannelLeaf(MakeOwnChannelCode(static_cast<int>(p), static_cast<int>(e)), entries[e].name, parent);
         }
+        for (QTreeWidgetItem* group : std::as_const(groups))
+            NoteFolderRow(*group);
+        NoteFolderRow(*folder);
     }
+}
+
+void CChannelDlg::NoteFolderRow(QTreeWidgetItem& folder) const
+{
+    m_marks.NoteFolder(folder);
+    const int place = PlaylistOf(&folder);
+    if (place < 0 || m_wiring.ownChannels == nullptr)
+        return;
+    const std::vector<OwnPlaylist>& playlists = m_wiring.ownChannels->playlists();
+    if (place >= static_cast<int>(playlists.size()))
+        return;
+    const QString checked = folder.toolTip(0);
+    const QString known = PlaylistToolTip(playlists[static_cast<std::size_t>(place)]);
+    folder.setToolTip(0, checked.isEmpty() ? known : known + QStringLiteral("\n\n") + checked);
 }
 
 QString CChannelDlg::PlaylistToolTip(const OwnPlaylist& playlist) const

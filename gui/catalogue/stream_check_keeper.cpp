@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "core/probe/catalogue_targets.h"
+#include "core/playlists/own_channel_code.h"
 #include "core/probe/stream_check_store.h"
 
 namespace vantelo {
@@ -12,8 +13,13 @@ namespace vantelo {
 StreamCheckKeeper::StreamCheckKeeper(QString appDataFolder, const AddressTable& table,
                                      std::function<bool()> isPlayerOpening, StreamCheckLimits limits)
     : m_appDataFolder(std::move(appDataFolder)),
-      m_checker(std::make_unique<StreamChecker>([&table] { return CatalogueTargets(table); },
-                                                std::move(isPlayerOpening), limits))
+      m_checker(std::make_unique<StreamChecker>(
+          [this, &table] {
+              std::vector<ProbeTarget> targets = CatalogueTargets(table);
+              targets.insert(targets.end(), m_ownTargetsNow.begin(), m_ownTargetsNow.end());
+              return targets;
+          },
+          std::move(isPlayerOpening), limits))
 {
     connect(m_checker.get(), &StreamChecker::finished, this, &StreamCheckKeeper::OnCheckFinished);
 }
@@ -22,7 +28,23 @@ StreamCheckKeeper::~StreamCheckKeeper() = default;
 
 QString StreamCheckKeeper::FilePath() const { return m_appDataFolder + QLatin1Char('/') + kStreamCheckFileName; }
 
-void StreamCheckKeeper::Load() { LoadStreamCheck(FilePath(), m_results); }
+namespace {
+
+// What StreamCheck.xml is to hold: the catalogue's channels.
+StreamCheckResults CatalogueOutcomes(StreamCheckResults results)
+{
+    std::erase_if(results.outcomes, [](const auto& outcome) { return IsOwnChannelCode(outcome.first); });
+    return results;
+}
+
+}  // namespace
+
+void StreamCheckKeeper::Load()
+{
+    LoadStreamCheck(FilePath(), m_results);
+    // A hand-made file's own codes would name channels of this run by chance.
+    m_results = CatalogueOutcomes(m_results);
+}
 
 void StreamCheckKeeper::CheckIfStale()
 {
@@ -33,19 +55,36 @@ void StreamCheckKeeper::CheckIfStale()
 
 void StreamCheckKeeper::Check()
 {
-    if (m_checker)
-        m_checker->Start();
+    if (!m_checker || m_checker->isRunning())
+        return;
+    m_ownTargetsNow = m_ownTargets ? m_ownTargets() : std::vector<ProbeTarget>();
+    m_ownGenerationChecked = m_ownGeneration;
+    m_checker->Start();
+}
+
+void StreamCheckKeeper::MoveOwnOutcomes(const std::function<ChannelCode(ChannelCode)>& newCodeOf)
+{
+    ++m_ownGeneration;
+    std::map<ChannelCode, StreamCheckOutcome> moved;
+    for (auto& [code, outcome] : m_results.outcomes) {
+        const ChannelCode now = IsOwnChannelCode(code) ? newCodeOf(code) : code;
+        if (now != 0)
+            moved.emplace(now, std::move(outcome));
+    }
+    m_results.outcomes = std::move(moved);
 }
 
 void StreamCheckKeeper::Abandon() { m_checker.reset(); }
 
 void StreamCheckKeeper::OnCheckFinished(const StreamCheckResults& results)
 {
-    m_results = results;
+    // Outcomes under codes that have since moved would mark other channels.
+    m_results = m_ownGenerationChecked == m_ownGeneration ? results : CatalogueOutcomes(results);
+    m_ownTargetsNow.clear();
     // Kept at once, not at exit: a check is worth keeping even if the program
     // is killed later. A failed write only means checking again next time.
     QDir().mkpath(m_appDataFolder);
-    SaveStreamCheck(FilePath(), m_results);
+    SaveStreamCheck(FilePath(), CatalogueOutcomes(m_results));
     emit finished();
 }
 

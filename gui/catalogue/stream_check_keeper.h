@@ -20,7 +20,10 @@ inline constexpr char kNoStreamCheckVariable[] = "VANTELO_NO_CATALOGUE_CHECK";
 // What the last check of the catalogue's streams found, kept in
 // StreamCheck.xml in the app-data folder, and the background check that
 // renews it: at start when it is a day old (unless the environment refuses),
-// and whenever asked. Only the catalogue's own addresses are ever asked.
+// and whenever asked. Only the catalogue's own addresses are ever asked, and
+// the channels of the user's own playlists (at most kMaxCheckedOwnChannels),
+// whose outcomes last the run: their codes do, and StreamCheck.xml keeps
+// the catalogue's alone.
 //
 // GUI thread only; the check itself runs on a thread of its own (StreamChecker).
 class StreamCheckKeeper final : public QObject {
@@ -38,6 +41,13 @@ public:
     void CheckIfStale();
     // Checks now, unless a check runs.
     void Check();
+    // What of the user's own channels a check is to ask; asked on the GUI
+    // thread as a check begins. Unset: none.
+    void SetOwnTargets(std::function<std::vector<ProbeTarget>()> ownTargets) { m_ownTargets = std::move(ownTargets); }
+    // The own channels' codes changed: each outcome moves to its channel's
+    // new code (0: the channel is gone, and its outcome with it); a check
+    // running meanwhile brings no outcomes for them.
+    void MoveOwnOutcomes(const std::function<ChannelCode(ChannelCode)>& newCodeOf);
     // Closing the program abandons a check in flight; nothing of it is kept.
     void Abandon();
 
@@ -54,6 +64,11 @@ private:
 
     QString m_appDataFolder;
     StreamCheckResults m_results;
+    std::function<std::vector<ProbeTarget>()> m_ownTargets;
+    // Taken on the GUI thread before a check begins, read by its thread as it begins.
+    std::vector<ProbeTarget> m_ownTargetsNow;
+    int m_ownGeneration = 0;         // renewed with every change of the own codes
+    int m_ownGenerationChecked = 0;  // of the check running
     std::unique_ptr<StreamChecker> m_checker;
 };
 

@@ -5,13 +5,16 @@
 // the windows keep working while one does.
 
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "core/browser/favorites_store.h"
+#include "core/playlists/own_channel_code.h"
 #include "core/probe/stream_check_store.h"
 #include "core/probe/stream_check_texts.h"
 #include "gui/catalogue/stream_checker.h"
@@ -51,6 +54,7 @@ private slots:
     void startChecksOnlyWhenDue_data();
     void startChecksOnlyWhenDue();
     void f5ChecksAgain();
+    void ownChannelsAreCheckedAsThePlayerAsksThem();
     void aChannelOpeningHoldsTheCheck();
     void windowsStayResponsiveWhileSlowAddressesAreChecked();
     void theNotePushedTheDescriptionOutOfView_data();
@@ -295,6 +299,67 @@ void StreamCheckTest::f5ChecksAgain()
     // Once more: a second F5 is a second check.
     QTest::keyClick(Tree(), Qt::Key_F5);
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, kCheckWaitMs);
+}
+
+// The user's own channels are checked with the headers their playlist names
+// (a server that wants its referrer answers), marked as the catalogue's are,
+// and never written to StreamCheck.xml, whose codes outlive the run.
+void StreamCheckTest::ownChannelsAreCheckedAsThePlayerAsksThem()
+{
+    ScopedEnvironment refusal(kNoStreamCheckVariable, QByteArray("1"));
+    QTemporaryDir lists;
+    const QString path = lists.filePath(QStringLiteral("own.m3u"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#EXTM3U\n"
+               "#EXTINF:-1,Plain\nhttp://127.0.0.1:18080/stream.ts\n"
+               "#EXTINF:-1,Guarded\n#EXTVLCOPT:http-referrer=https://referrer.test/watch?channel=1,2\n"
+               "http://127.0.0.1:18080/referrer-required/stream.ts\n"
+               "#EXTINF:-1,Gone\nhttp://127.0.0.1:18080/no-such-stream.ts\n");
+    file.close();
+    const QString before = lists.filePath(QStringLiteral("before.m3u"));
+    QFile beforeFile(before);
+    QVERIFY(beforeFile.open(QIODevice::WriteOnly));
+    beforeFile.write("#EXTINF:-1,Before\nhttp://127.0.0.1:18080/stream.ts\n");
+    beforeFile.close();
+    Start();
+    m_window->OpenThing(before);
+    m_window->OpenThing(path);
+    QSignalSpy shown(m_window.get(), &CLuvaneDlg::streamCheckShown);
+    m_window->CheckStreams();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, kCheckWaitMs);
+
+    const auto verdictOf = [this](const char* name) -> std::optional<Verdict> {
+        for (const auto& [code, outcome] : m_window->streamCheck().outcomes) {
+            if (const M3uEntry* entry = m_window->ownChannels().Find(code); entry && entry->name == QLatin1String(name))
+                return outcome.verdict;
+        }
+        return std::nullopt;
+    };
+    QCOMPARE(verdictOf("Plain"), Verdict::Ok);
+    QCOMPARE(verdictOf("Guarded"), Verdict::Ok);
+    QCOMPARE(verdictOf("Gone"), Verdict::HttpError);
+
+    // The playlist before it removed, its channels' codes move; what the
+    // check found moves with them.
+    test::RecordingPrompter& prompter = m_fixture->prompter;
+    prompter.answer = true;
+    Tree()->setCurrentItem(Folder(QStringLiteral("before.m3u")));
+    m_window->channelWindow()->RemoveSelectedPlaylist();
+    QVERIFY(Folder(QStringLiteral("before.m3u")) == nullptr);
+    QCOMPARE(verdictOf("Before"), std::nullopt);
+    QCOMPARE(verdictOf("Gone"), Verdict::HttpError);
+    QCOMPARE(verdictOf("Guarded"), Verdict::Ok);
+    QTreeWidgetItem* playlist = Folder(QStringLiteral("own.m3u"));
+    QVERIFY(playlist != nullptr);
+    QVERIFY2(playlist->toolTip(0).startsWith(QStringLiteral("3 channels from ")), qPrintable(playlist->toolTip(0)));
+    QVERIFY2(playlist->toolTip(0).contains(QStringLiteral("2 of 3 channels answered")), qPrintable(playlist->toolTip(0)));
+
+    StreamCheckResults kept;
+    QVERIFY(LoadStreamCheck(ResultsPath(), kept));
+    QVERIFY(!kept.outcomes.empty());
+    for (const auto& [code, outcome] : kept.outcomes)
+        QVERIFY2(IsValidChannelCode(code), qPrintable(QString::number(code, 16)));
 }
 
 void StreamCheckTest::aChannelOpeningHoldsTheCheck()
