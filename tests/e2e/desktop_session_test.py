@@ -10,6 +10,7 @@ Every case starts the program with a configuration folder of its own and
 looks at it through the X server: its windows, their properties and pixels,
 and the files it wrote."""
 import argparse
+import json
 import os
 import pathlib
 import shutil
@@ -154,6 +155,73 @@ def start_again(context, program, *arguments, folder=None):
         environment["VANTELO_START_FOLDER"] = folder
     return subprocess.run([context.arguments.program, *arguments], cwd=os.path.dirname(context.arguments.program),
                           env=environment, stderr=subprocess.DEVNULL, timeout=20).returncode
+
+
+# --- a playlist given by its address ---------------------------------------------------
+
+ADDRESS_PLAYLIST_TITLE = "Port channels"
+REQUIRED_REFERRER = "https://referrer.test/watch?channel=1,2"  # what the server's /referrer-required/ wants
+CASE_AGENT = "CaseAgent/1.0"
+OWN_AGENT = "Vantelo/"  # how the program's own user agent starts
+
+
+def playlist_server(context, root, folder=None, port=0):
+    """A stream server of the case's own that also serves the playlists the
+    case writes into folder under /playlists/, and says which headers came
+    with each request. port: the port of a server that stopped, to come back
+    at the address the program knows. Gives (the process, its lines, its port)."""
+    arguments = [sys.executable, context.arguments.server, "--root", root, "--port", str(port),
+                 "--log-requests", "--log-headers"]
+    if folder:
+        arguments += ["--playlists", folder]
+    server, lines = start_ready_process(arguments, "the playlist's server")
+    return server, lines, int(lines.seen[-1].split()[1])
+
+
+def headers_of(line):
+    return json.loads(line[len("HEADERS "):]) if line.startswith("HEADERS ") else None
+
+
+def wait_for_headers(lines, predicate, what, timeout=30):
+    """The headers of the next request for which predicate holds."""
+    _, line = lines.wait(lambda text: bool(headers_of(text)) and predicate(headers_of(text)), timeout, what)
+    return headers_of(line)
+
+
+def all_headers(server, lines):
+    """The headers of every request the server was sent, once it has been stopped."""
+    end_processes([server])
+    try:
+        lines.wait(lambda line: False, 10, "the end of the server's lines")
+    except EOFError:
+        pass
+    return [headers for headers in map(headers_of, lines.seen) if headers]
+
+
+def copy_of(program):
+    copies = kept_copies(program)
+    assert len(copies) == 1, copies
+    with open(os.path.join(program.config, "cache", "Vantelo", "playlists", copies[0]), "rb") as copy:
+        return copy.read()
+
+
+def memory_kib(process, field):
+    with open(f"/proc/{process.pid}/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise KeyError(field)
+
+
+def forget_memory_peak(process):
+    """Starts the process's peak of resident memory (VmHWM) afresh from what
+    it holds now; False where the kernel does not allow it."""
+    try:
+        with open(f"/proc/{process.pid}/clear_refs", "w", encoding="ascii") as refs:
+            refs.write("5")
+        return True
+    except OSError:
+        return False
 
 
 # --- the cases ------------------------------------------------------------------------
@@ -708,13 +776,155 @@ def open_uri_from_the_desktop(context):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def playlist_at_an_address_outlives_its_server(context):
+    """A playlist given by its http address is fetched, kept with a copy of
+    it, and its channels play, each asking as its lines say: the referrer and
+    user agent of its #EXTVLCOPT lines for one, the program's own for the
+    other. At the next start, with the server gone, the playlist's channels
+    are still there from the copy and play once the server is back."""
+    server, lines, port = None, None, None
+    folder = tempfile.mkdtemp(prefix="vantelo-address-playlist-")
+    root = os.path.join(context.arguments.streams, "long")
+    try:
+        server, lines, port = playlist_server(context, root, folder)
+        served = (f"#EXTM3U\n#PLAYLIST:{ADDRESS_PLAYLIST_TITLE}\n"
+                  f'#EXTINF:-1 group-title="Harbour",Ferry Live\n'
+                  f"#EXTVLCOPT:http-referrer={REQUIRED_REFERRER}\n"
+                  f"#EXTVLCOPT:http-user-agent={CASE_AGENT}\n"
+                  f"http://127.0.0.1:{port}/referrer-required/master.m3u8\n"
+                  f'#EXTINF:-1 group-title="Harbour",Dock Weather\n'
+                  f"http://127.0.0.1:{port}/stream.ts\n").encode()
+        with open(os.path.join(folder, "port.m3u"), "wb") as playlist:
+            playlist.write(served)
+        source = f"http://127.0.0.1:{port}/playlists/port.m3u"
+
+        program = context.program().start([source])
+        wait_for(lambda: kept_playlists(program) == [(source, ADDRESS_PLAYLIST_TITLE)], 30,
+                 "the playlist in Playlists.xml")
+        wait_for(lambda: kept_copies(program), 10, "the playlist's copy")
+        assert copy_of(program) == served, copy_of(program)
+
+        # Opened, the playlist's folder is open and selected, its one group the last row.
+        program.choose_channel("End", "Right", "Down")
+        wait_for_title(program, "Ferry Live")
+        wait_for_headers(lines, lambda headers: headers["path"].startswith("/referrer-required/hls/segment"),
+                         "a segment of the channel behind the referrer")
+        wait_for(lambda: program.picture_moves(), 30, "the moving picture of the channel behind the referrer")
+
+        # Zapped on, the next channel asks as the program does: nothing of
+        # the first channel's headers stays behind.
+        context.desktop.focus(program.main)
+        context.desktop.keys("Next")
+        wait_for_title(program, "Dock Weather")
+        wait_for_headers(lines, lambda headers: headers["path"] == "/stream.ts", "the plain channel's stream")
+        wait_for(lambda: program.picture_moves(), 30, "the plain channel's moving picture")
+        assert program.close() == 0
+
+        requests = all_headers(server, lines)
+        server = None
+        fetches = [headers for headers in requests if headers["path"] == "/playlists/port.m3u"]
+        assert fetches, requests
+        for headers in fetches:
+            assert headers["user-agent"].startswith(OWN_AGENT) and headers["referer"] is None, headers
+        behind = [headers for headers in requests if headers["path"].startswith("/referrer-required/")]
+        assert {"/referrer-required/master.m3u8", "/referrer-required/hls/index.m3u8"} <= \
+            {headers["path"] for headers in behind}, behind
+        assert any(headers["path"].endswith(".ts") for headers in behind), behind
+        for headers in behind:
+            assert headers["referer"] == REQUIRED_REFERRER and headers["user-agent"] == CASE_AGENT, headers
+        plain = [headers for headers in requests if headers["path"] == "/stream.ts"]
+        assert plain, requests
+        for headers in plain:
+            assert headers["user-agent"].startswith(OWN_AGENT) and headers["referer"] is None, headers
+
+        # The server is down at the next start: the copy stands in. The
+        # tree is as before: My channels, the playlist, its group, its first channel.
+        kept = kept_playlists(program)
+        program.start()
+        time.sleep(2)
+        assert program.alive(), "the program ended"
+        assert kept_playlists(program) == kept, kept_playlists(program)
+        program.choose_channel("End", "Right", "Down", "Right", "Down", "Right", "Down")
+        wait_for_title(program, "Ferry Live")
+
+        # Back at its address, the server plays the copy's channels, the
+        # referrer and user agent read from the copy.
+        server, lines, _ = playlist_server(context, root, folder, port)
+        context.desktop.focus(program.main)
+        context.desktop.keys("Next")
+        wait_for_title(program, "Dock Weather")
+        wait_for(lambda: program.picture_moves(), 30, "the plain channel's moving picture from the copy")
+        context.desktop.keys("Prior")
+        wait_for_title(program, "Ferry Live")
+        headers = wait_for_headers(lines, lambda headers: headers["path"].startswith("/referrer-required/hls/segment"),
+                                   "a segment of the channel behind the referrer, from the copy")
+        assert headers["referer"] == REQUIRED_REFERRER and headers["user-agent"] == CASE_AGENT, headers
+        wait_for(lambda: program.picture_moves(), 30, "the moving picture of the channel behind the referrer")
+        assert program.close() == 0
+        assert kept_playlists(program) == kept, kept_playlists(program)
+        assert copy_of(program) == served, "the copy changed while the server was down"
+
+        # Changed at its address, the playlist is read again at the next
+        # start, and the copy follows.
+        renewed = served + (f'#EXTINF:-1 group-title="Harbour",Quay Radio\n'
+                            f"http://127.0.0.1:{port}/hls/index.m3u8\n").encode()
+        with open(os.path.join(folder, "port.m3u"), "wb") as playlist:
+            playlist.write(renewed)
+        program.start()
+        wait_for_headers(lines, lambda headers: headers["path"] == "/playlists/port.m3u", "the playlist read again")
+        wait_for(lambda: copy_of(program) == renewed, 10, "the renewed copy")
+        # The new channel is the group's last, the tree's last row.
+        program.choose_channel("End", "Right", "Down", "Right", "Down", "Right", "End")
+        wait_for_title(program, "Quay Radio")
+        wait_for(lambda: program.picture_moves(), 30, "the new channel's moving picture")
+        assert program.close() == 0
+        assert kept_playlists(program) == kept, kept_playlists(program)
+    finally:
+        if server:
+            end_processes([server])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def playlist_address_answering_with_no_playlist(context):
+    """A playlist address whose server answers with something no playlist
+    is: endless, a small body that inflates without end, redirects for ever,
+    or nothing there. A box says why, nothing is kept, and the program's
+    memory stays within its bound for the playlist."""
+    server, _, port = playlist_server(context, context.arguments.streams)
+    try:
+        program = context.program().start()
+        bounded = 100 * 1024  # KiB: the playlist's bound, 32 MiB, and what reading it takes
+        for path in ("/hostile/endless.m3u8", "/hostile/gzip-bomb.m3u8", "/hostile/redirect-loop.m3u8",
+                     "/missing.m3u8"):
+            address = f"http://127.0.0.1:{port}{path}"
+            peak_known = forget_memory_peak(program.process)
+            before = memory_kib(program.process, "VmRSS")
+            assert start_again(context, program, address) == 0, path
+            # The box's text is not to be read from outside on X (Qt copies
+            # it only on Windows): its title and what the program kept tell.
+            box = wait_for(lambda: context.desktop.find_window("Open playlist"), 40, f"the box about {path}")
+            growth = memory_kib(program.process, "VmHWM" if peak_known else "VmRSS") - before
+            assert growth < bounded, f"{path}: {growth} KiB more resident memory"
+            context.desktop.focus(box)
+            context.desktop.keys("Return")
+            wait_for(lambda: context.desktop.find_window("Open playlist") is None, 10, f"the box about {path} closed")
+            assert not os.path.exists(playlists_path(program)), path
+            assert kept_copies(program) == [], (path, kept_copies(program))
+            assert program.alive(), f"the program ended after {path}"
+        assert program.close() == 0
+        assert kept_playlists(program) == [], kept_playlists(program)
+    finally:
+        end_processes([server])
+
+
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
          signals_lost_the_changes, signal_during_the_start_up_box_was_ignored, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
          screen_saver_blanked_the_picture, finding_a_channel_meant_browsing_the_tree,
          media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description,
          stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream,
-         own_playlist_could_not_be_opened, second_start_with_a_playlist, open_uri_from_the_desktop]
+         own_playlist_could_not_be_opened, second_start_with_a_playlist, open_uri_from_the_desktop,
+         playlist_at_an_address_outlives_its_server, playlist_address_answering_with_no_playlist]
 
 
 class Context:
