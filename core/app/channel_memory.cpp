@@ -44,21 +44,40 @@ QString ChoicesText(const std::vector<Choice>& choices)
 
 }  // namespace
 
-ChannelMemory::ChannelMemory(Options& options, std::function<bool(ChannelCode)> channelExists)
-    : m_options(options), m_channelExists(std::move(channelExists))
+ChannelMemory::ChannelMemory(Options& options, std::function<bool(ChannelCode)> channelExists, OwnChannelKeys own)
+    : m_options(options), m_channelExists(std::move(channelExists)), m_own(std::move(own))
 {
 }
 
 ChannelCode ChannelMemory::LastChannel() const
 {
+    const QString ownKey = m_options.Get(kLastOwnChannel);
+    if (!ownKey.isEmpty())
+        return m_own.codeOf ? m_own.codeOf(ownKey) : 0;
     const auto code = static_cast<ChannelCode>(m_options.Get(kLastChannel));
     return code != 0 && m_channelExists(code) ? code : 0;
 }
 
 void ChannelMemory::RememberLastChannel(ChannelCode played)
 {
-    const ChannelCode last = played != 0 && m_channelExists(played) ? played : LastChannel();
-    m_options.Set(kLastChannel, static_cast<int>(last));
+    if (played != 0 && m_channelExists(played)) {
+        m_options.Set(kLastChannel, static_cast<int>(played));
+        m_options.Set(kLastOwnChannel, QString());
+        return;
+    }
+    if (const QString key = OwnKeyOf(played); !key.isEmpty()) {
+        m_options.Set(kLastChannel, 0);
+        m_options.Set(kLastOwnChannel, key);
+        return;
+    }
+    // Nothing played that can be kept: the one before, while it is there.
+    const ChannelCode last = LastChannel();
+    if (last == 0) {
+        m_options.Set(kLastChannel, 0);
+        m_options.Set(kLastOwnChannel, QString());
+    } else if (m_channelExists(last)) {
+        m_options.Set(kLastChannel, static_cast<int>(last));
+    }
 }
 
 std::optional<int> ChannelMemory::AudioTrackOf(ChannelCode code) const

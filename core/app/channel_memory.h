@@ -17,11 +17,19 @@ public:
     // goes first.
     static constexpr int kMaxAudioTrackChoices = 256;
 
-    // channelExists tells whether a code names a channel that can be kept
-    // from one run to the next; a remembered one that does not is forgotten,
-    // and one played that cannot be kept (its code lasts one run) is not
+    // The channels of the user's own playlists, whose codes last one run,
+    // are remembered by a key instead: keyOf gives it (empty for a code of
+    // no own channel), codeOf finds the channel again (0 when it is gone).
+    struct OwnChannelKeys {
+        std::function<QString(ChannelCode)> keyOf;
+        std::function<ChannelCode(const QString&)> codeOf;
+    };
+
+    // channelExists tells whether a code names a catalogue channel, whose
+    // code is kept from one run to the next; a remembered one that does not
+    // is forgotten, and one played that can be kept neither way is not
     // remembered.
-    ChannelMemory(Options& options, std::function<bool(ChannelCode)> channelExists);
+    ChannelMemory(Options& options, std::function<bool(ChannelCode)> channelExists, OwnChannelKeys own = {});
 
     // The channel to play when play is asked for before any channel has; 0
     // when none is remembered or it no longer exists.
@@ -34,8 +42,11 @@ public:
     void RememberAudioTrack(ChannelCode code, int track);
 
 private:
+    QString OwnKeyOf(ChannelCode code) const { return m_own.keyOf ? m_own.keyOf(code) : QString(); }
+
     Options& m_options;
     std::function<bool(ChannelCode)> m_channelExists;
+    OwnChannelKeys m_own;
 };
 
 }  // namespace vantelo

@@ -16,6 +16,9 @@ inline constexpr IntegerOption kChannelWindowTab{"ChannelWindowTab", 0, 0, 1};
 // The channel playing, or played last, when the program ended: play asks for
 // it again before anything else has played. 0: none.
 inline constexpr IntegerOption kLastChannel{"LastChannel", 0, 0, 2147483647};
+// The same for a channel of the user's own playlists, by its key (its
+// playlist and address), since its code lasts one run. Empty: none.
+inline constexpr TextOption kLastOwnChannel{"LastOwnChannel", "", 16};
 
 // The favourites among the channels of the user's own playlists, with their
 // places in the favourites list (own_favorites.h): at most 100, each a place,

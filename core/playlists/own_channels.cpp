@@ -23,8 +23,10 @@ QString OwnChannels::KeyOf(ChannelCode code) const
     return playlist != nullptr && entry != nullptr ? KeyFrom(playlist->opened.source, entry->address) : QString();
 }
 
-QHash<QString, ChannelCode> OwnChannels::CodesByKey() const
+const QHash<QString, ChannelCode>& OwnChannels::CodesByKey() const
 {
+    if (m_codesByKey)
+        return *m_codesByKey;
     QHash<QString, ChannelCode> codes;
     for (std::size_t p = 0; p < m_playlists.size(); ++p) {
         const std::vector<M3uEntry>& entries = m_playlists[p].content.entries;
@@ -34,7 +36,8 @@ QHash<QString, ChannelCode> OwnChannels::CodesByKey() const
                 codes.insert(key, MakeOwnChannelCode(static_cast<int>(p), static_cast<int>(e)));
         }
     }
-    return codes;
+    m_codesByKey = std::move(codes);
+    return *m_codesByKey;
 }
 
 const OwnPlaylist* OwnChannels::PlaylistOf(ChannelCode code) const
@@ -65,6 +68,7 @@ int OwnChannels::IndexOf(const QString& source) const
 
 int OwnChannels::Put(OwnPlaylist playlist)
 {
+    m_codesByKey.reset();
     const int index = IndexOf(playlist.opened.source);
     if (index >= 0) {
         m_playlists[static_cast<std::size_t>(index)] = std::move(playlist);
@@ -78,6 +82,7 @@ int OwnChannels::Put(OwnPlaylist playlist)
 
 void OwnChannels::Remove(int index)
 {
+    m_codesByKey.reset();
     if (index >= 0 && index < static_cast<int>(m_playlists.size()))
         m_playlists.erase(m_playlists.begin() + index);
 }

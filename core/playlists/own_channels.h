@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -54,8 +55,9 @@ public:
     // What outlives a code: a key made of the channel's playlist source and
     // its address (16 hexadecimal digits); empty for a code naming none.
     QString KeyOf(ChannelCode code) const;
-    // Every channel's code by its key; the first of two alike.
-    QHash<QString, ChannelCode> CodesByKey() const;
+    // Every channel's code by its key; the first of two alike. Made when
+    // first asked after a change, then kept: a playlist may have 100,000.
+    const QHash<QString, ChannelCode>& CodesByKey() const;
 
     // Adds a playlist, or renews the one of the same source in its place.
     // Returns its place; -1 when kMaxOpenedPlaylists are open already.
@@ -67,6 +69,7 @@ public:
 
 private:
     std::vector<OwnPlaylist> m_playlists;
+    mutable std::optional<QHash<QString, ChannelCode>> m_codesByKey;
 };
 
 }  // namespace vantelo

@@ -192,11 +192,15 @@ private:
     bool m_destroyed = false;
     SettingsRecord m_settings;
     Options m_options;
-    // Own channels are not remembered: their codes last one run.
-    ChannelMemory m_channelMemory{m_options, [this](ChannelCode code) {
-                                      return IsValidChannelCode(code) && m_channelDlg != nullptr &&
-                                             m_channelDlg->HasChannel(code);
-                                  }};
+    // Own channels are remembered by their keys: their codes last one run.
+    ChannelMemory m_channelMemory{
+        m_options,
+        [this](ChannelCode code) {
+            return IsValidChannelCode(code) && m_channelDlg != nullptr && m_channelDlg->HasChannel(code);
+        },
+        {.keyOf = [this](ChannelCode code) { return m_ownPlaylists ? m_ownPlaylists->channels().KeyOf(code) : QString(); },
+         .codeOf =
+             [this](const QString& key) { return m_ownPlaylists ? m_ownPlaylists->channels().CodesByKey().value(key) : 0u; }}};
 };
 
 }  // namespace vantelo

@@ -48,6 +48,33 @@ TEST(ChannelMemoryTest, AChannelThatCannotBeKeptLeavesTheMemoryAsItWas)
     EXPECT_EQ(options.Get(kAudioTracks), QString());
 }
 
+// An own channel is remembered by its key and found by it again under
+// whatever code it has then; a catalogue channel played later takes over.
+TEST(ChannelMemoryTest, AnOwnChannelComesBackByItsKey)
+{
+    Options options;
+    ChannelCode codeNow = 0x38000;
+    ChannelMemory memory(options, InCatalogue,
+                         {.keyOf = [](ChannelCode code) { return code == 0x28000 ? QStringLiteral("k1") : QString(); },
+                          .codeOf = [&codeNow](const QString& key) { return key == QLatin1String("k1") ? codeNow : 0u; }});
+    memory.RememberLastChannel(202);
+    memory.RememberLastChannel(0x28000);
+    EXPECT_EQ(options.Get(kLastOwnChannel), QStringLiteral("k1"));
+    EXPECT_EQ(memory.LastChannel(), 0x38000U);
+    memory.RememberLastChannel(0);
+    EXPECT_EQ(memory.LastChannel(), 0x38000U) << "a run that played nothing keeps it";
+
+    codeNow = 0;  // its playlist is gone
+    EXPECT_EQ(memory.LastChannel(), 0U);
+    memory.RememberLastChannel(0);
+    EXPECT_EQ(options.Get(kLastOwnChannel), QString());
+
+    memory.RememberLastChannel(0x28000);
+    memory.RememberLastChannel(303);
+    EXPECT_EQ(options.Get(kLastOwnChannel), QString());
+    EXPECT_EQ(memory.LastChannel(), 303U);
+}
+
 TEST(ChannelMemoryTest, EachChannelKeepsItsSoundTrack)
 {
     Options options;

@@ -81,6 +81,7 @@ private slots:
     void ownFavoritesKeepTheirPlaceAndOutliveTheirPlaylist();
     void anEntrysHeadersGoWithItsStream();
     void theSearchFindsThemByNameAndPlaylist();
+    void theLastRunsOwnChannelComesBackWithPlay();
 
 private:
     std::unique_ptr<CLuvaneDlg> Start();
@@ -371,6 +372,47 @@ void OwnChannelsTest::theSearchFindsThemByNameAndPlaylist()
     QCOMPARE(MainWindowFixture::Player(*window)->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/news/two.m3u8"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo - Second news"));
     QCOMPARE(found(QStringLiteral("opening")), QStringList{QStringLiteral("No channel found")});
+}
+
+// Remembered by its playlist and address: found again although another
+// playlist before it is gone and its code is another.
+void OwnChannelsTest::theLastRunsOwnChannelComesBackWithPlay()
+{
+    const QString first = WriteList(QStringLiteral("first.m3u"), "#EXTINF:-1,Opening channel\nhttp://127.0.0.1:9/first.ts\n");
+    const QString home = WriteList(QStringLiteral("home.m3u"), kNewsList);
+    {
+        auto window = Start();
+        QVERIFY(window);
+        window->OpenThing(first);
+        window->OpenThing(home);
+        window->channelWindow()->PlayFromCatalogue(
+            CodeOf(FindRow(FindRow(MyChannels(*window)->child(1), QStringLiteral("News")), QStringLiteral("Second news"))));
+        window->close();
+    }
+    {
+        auto window = Start();
+        QVERIFY(window);
+        m_fixture->prompter.answer = true;
+        TreeOf(*window)->setCurrentItem(MyChannels(*window)->child(0));
+        window->channelWindow()->RemoveSelectedPlaylist();
+        window->television()->TogglePaused();
+        QCOMPARE(MainWindowFixture::Player(*window)->calls.last(), QStringLiteral("SetUrl http://127.0.0.1:9/news/two.m3u8"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo - Second news"));
+        window->close();
+    }
+    // Its playlist gone too, it is forgotten without a word.
+    QVERIFY(QFile::remove(home));
+    QVERIFY(QDir(m_fixture->cache()).removeRecursively());
+    auto window = Start();
+    QVERIFY(window);
+    m_fixture->prompter.answer = true;
+    TreeOf(*window)->setCurrentItem(MyChannels(*window)->child(0));
+    window->channelWindow()->RemoveSelectedPlaylist();
+    const qsizetype calls = MainWindowFixture::Player(*window)->calls.size();
+    window->television()->TogglePaused();
+    QCOMPARE(MainWindowFixture::Player(*window)->calls.size(), calls + 1);  // TogglePaused alone
+    QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo"));
+    QCOMPARE(m_fixture->prompter.messages.size(), 2);  // the two questions
 }
 
 }  // namespace vantelo
