@@ -5,7 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +22,7 @@
 #include "core/playlists/opened_playlists_store.h"
 #include "gui/browser/channel_items.h"
 #include "gui/browser/channel_search_window.h"
+#include "gui/platform/dropped_things.h"
 #include "support/main_window_fixture.h"
 
 namespace vantelo {
@@ -82,6 +87,7 @@ private slots:
     void anEntrysHeadersGoWithItsStream();
     void theSearchFindsThemByNameAndPlaylist();
     void theLastRunsOwnChannelComesBackWithPlay();
+    void aDropOnEitherWindowOpensWhatItHolds();
 
 private:
     std::unique_ptr<CLuvaneDlg> Start();
@@ -413,6 +419,46 @@ void OwnChannelsTest::theLastRunsOwnChannelComesBackWithPlay()
     QCOMPARE(MainWindowFixture::Player(*window)->calls.size(), calls + 1);  // TogglePaused alone
     QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo"));
     QCOMPARE(m_fixture->prompter.messages.size(), 2);  // the two questions
+}
+
+// A file manager drops URLs, a browser's address bar text; at most 16 things
+// of one drop are opened, and text beyond its first line is no address.
+void OwnChannelsTest::aDropOnEitherWindowOpensWhatItHolds()
+{
+    auto window = Start();
+    QVERIFY(window);
+    const QString home = WriteList(QStringLiteral("home.m3u"), kNewsList);
+    const auto drop = [](QWidget& target, QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &dropped);
+        return true;
+    };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(home)});
+    QVERIFY(drop(*window->channelWindow(), files));
+    QVERIFY(MyChannels(*window) != nullptr);
+
+    QMimeData address;
+    address.setText(QStringLiteral("http://127.0.0.1:9/live/stream.ts\nhttp://127.0.0.1:9/other.ts"));
+    QVERIFY(drop(*window, address));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Vantelo - stream.ts"));
+
+    QMimeData many;
+    QList<QUrl> urls;
+    for (int i = 0; i < 40; ++i)
+        urls << QUrl(QStringLiteral("http://127.0.0.1:9/%1.ts").arg(i));
+    many.setUrls(urls);
+    const qsizetype calls = MainWindowFixture::Player(*window)->calls.size();
+    QVERIFY(drop(*window, many));
+    QCOMPARE(MainWindowFixture::Player(*window)->calls.size(), calls + kMaxDroppedThings);
+
+    QMimeData nothing;
+    nothing.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QVERIFY2(!drop(*window, nothing), "a drop without a file or an address is not taken");
 }
 
 }  // namespace vantelo
