@@ -189,7 +189,7 @@ def wait_for_headers(lines, predicate, what, timeout=30):
 
 
 def all_headers(server, lines):
-    """The headers of every request the server was sent, once it has been stopped."""
+    """Stops the server; gives the headers of every request it was sent."""
     end_processes([server])
     try:
         lines.wait(lambda line: False, 10, "the end of the server's lines")
