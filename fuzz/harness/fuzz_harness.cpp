@@ -25,6 +25,7 @@
 #include "core/app/options_store.h"
 #include "core/app/settings_store.h"
 #include "core/browser/favorites_store.h"
+#include "core/browser/own_favorites.h"
 #include "core/catalogue/channel_address.h"
 #include "core/catalogue/load_channels.h"
 #include "core/probe/stream_check_store.h"
@@ -374,6 +375,14 @@ void RunOptionsXml(const std::uint8_t* data, std::size_t size)
     Options reread;
     Check(SaveOptions(copy, again) && LoadOptions(copy, reread) && reread.Get(kFuzzText) == set,
           "a set text did not read back as set");
+
+    // The favourites among the own channels: bounded, and written back as read.
+    const std::vector<OwnFavorite> own = ParseOwnFavorites(options.Get(kOwnFavorites));
+    Check(static_cast<int>(own.size()) <= kMaxOwnFavorites, "more own favourites than the bound");
+    for (const OwnFavorite& favorite : own)
+        Check(favorite.position >= 0 && favorite.name.size() <= kMaxM3uTextLength, "an own favourite out of bounds");
+    Check(ParseOwnFavorites(OwnFavoritesText(own)) == own, "own favourites did not read back the same");
+    Check(OwnFavoritesText(own).size() <= kOwnFavorites.maxUnits, "own favourites written beyond their option's limit");
 }
 
 void RunChannelAddress(const std::uint8_t* data, std::size_t size)

@@ -531,6 +531,7 @@ void CChannelDlg::RefreshTexts()
         NameFavoriteButton(static_cast<int>(i));
     PlaceToolbars(width(), height());
     m_leaves.clear();
+    m_ownFolder = nullptr;
     m_tree->clear();
     BuildCatalogueTree();
     FillFavoritesList();

@@ -196,6 +196,7 @@ private:
     PlayedFrom m_playedFrom = PlayedFrom::Nothing;
     int m_playedRow = -1;  // in the favourites
     QHash<ChannelCode, QTreeWidgetItem*> m_leaves;  // of the tree as built now
+    QTreeWidgetItem* m_ownFolder = nullptr;  // "My channels", while the tree has it
     // The own channel playing, by what outlives a change of the playlists.
     QString m_curOwnSource;
     int m_curOwnEntry = -1;

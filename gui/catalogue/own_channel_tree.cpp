@@ -5,6 +5,7 @@
 #include "gui/browser/channel_window.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -26,6 +27,7 @@ void CChannelDlg::AddOwnFolders()
     if (m_wiring.ownChannels == nullptr || m_wiring.ownChannels->empty())
         return;
     auto* top = new QTreeWidgetItem(m_tree);
+    m_ownFolder = top;
     top->setText(0, OwnWords(OwnChannelsText::MyChannels));
     top->setIcon(0, m_pictures.Picture(kMoreChannelsImage));
     top->setData(0, kImageRole, kMoreChannelsImage);
@@ -141,9 +143,18 @@ void CChannelDlg::RememberOwnChannelPlayed(ChannelCode code)
 
 void CChannelDlg::ShowOwnChannels(int selectPlaylist)
 {
-    m_leaves.clear();
-    m_tree->clear();
-    BuildCatalogueTree();
+    // Only their folder is built anew: what the user opened and selected in
+    // the catalogue stays as it was.
+    m_tree->setUpdatesEnabled(false);
+    const auto drawAgain = qScopeGuard([this] { m_tree->setUpdatesEnabled(true); });
+    const bool wasExpanded = m_ownFolder != nullptr && m_ownFolder->isExpanded();
+    for (auto leaf = m_leaves.begin(); leaf != m_leaves.end();)
+        leaf = IsOwnChannelCode(leaf.key()) ? m_leaves.erase(leaf) : std::next(leaf);
+    delete m_ownFolder;
+    m_ownFolder = nullptr;
+    AddOwnFolders();
+    if (m_ownFolder != nullptr)
+        m_ownFolder->setExpanded(wasExpanded);
     // The favourites among them have new codes too.
     FillFavoritesList();
     // Codes follow the playlists' places, which a removal changes: the own
@@ -158,10 +169,10 @@ void CChannelDlg::ShowOwnChannels(int selectPlaylist)
             m_playedFrom = PlayedFrom::Nothing;
         }
     }
-    if (selectPlaylist < 0)
+    if (selectPlaylist < 0 || m_ownFolder == nullptr)
         return;
-    QTreeWidgetItem* top = m_tree->topLevelItem(m_tree->topLevelItemCount() - 1);
-    QTreeWidgetItem* folder = top != nullptr ? top->child(selectPlaylist) : nullptr;
+    QTreeWidgetItem* top = m_ownFolder;
+    QTreeWidgetItem* folder = top->child(selectPlaylist);
     if (folder == nullptr)
         return;
     if (m_tabs->currentIndex() != 0)

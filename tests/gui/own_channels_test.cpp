@@ -179,11 +179,14 @@ void OwnChannelsTest::aRestartKeepsItAndRemovalAsksFirst()
     QVERIFY(m_fixture->prompter.messages.first().text.contains(QStringLiteral("\"Home list\"")));
     QVERIFY2(MyChannels(*window) != nullptr, "no is no");
 
+    // What the user opened in the catalogue stays open.
+    TreeOf(*window)->topLevelItem(0)->setExpanded(true);
     m_fixture->prompter.answer = true;
     TreeOf(*window)->setCurrentItem(MyChannels(*window)->child(0));
     window->channelWindow()->RemoveSelectedPlaylist();
     QCOMPARE(m_fixture->prompter.messages.size(), 2);
     QVERIFY(MyChannels(*window) == nullptr);
+    QVERIFY(TreeOf(*window)->topLevelItem(0)->isExpanded());
     std::vector<OpenedPlaylist> kept;
     QVERIFY(LoadOpenedPlaylists(m_fixture->appData() + QStringLiteral("/Playlists.xml"), kept));
     QVERIFY(kept.empty());
