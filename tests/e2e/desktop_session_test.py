@@ -894,6 +894,11 @@ def playlist_address_answering_with_no_playlist(context):
     try:
         program = context.program().start()
         bounded = 100 * 1024  # KiB: the playlist's bound, 32 MiB, and what reading it takes
+        # The sanitizers' allocator holds freed memory back for a while (it
+        # measured 164 MiB there, 60 MiB in the plain build): three times the
+        # bound there, still far below what an unbounded read takes.
+        if "ASAN_OPTIONS" in os.environ:
+            bounded *= 3
         for path in ("/hostile/endless.m3u8", "/hostile/gzip-bomb.m3u8", "/hostile/redirect-loop.m3u8",
                      "/missing.m3u8"):
             address = f"http://127.0.0.1:{port}{path}"
