@@ -16,6 +16,19 @@ namespace {
 
 const QByteArray kEntry = QByteArrayLiteral("#EXTINF:-1,A channel\nhttp://127.0.0.1:9/a.ts\n");
 
+// VmHWM of /proc/self/status, in KiB.
+qint64 PeakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 class PlaylistFileTest : public testing::Test {
 protected:
     QString Path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
@@ -35,8 +48,13 @@ TEST_F(PlaylistFileTest, AHugeFileIsReadUpToTheBoundInWholeLines)
     ASSERT_EQ(file.write(start), start.size());
     ASSERT_TRUE(file.resize(qint64{2} * 1024 * 1024 * 1024));
     file.close();
+    start = QByteArray();
 
+    // Measured from outside the reader: the process's peak resident memory
+    // grows by what the bound lets in, not by the file's size.
+    const qint64 peakBefore = PeakResidentKiB();
     const PlaylistBytes read = ReadPlaylistFile(file.fileName());
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024);
     EXPECT_EQ(read.problem, PlaylistProblem::None);
     EXPECT_TRUE(read.cut);
     EXPECT_LE(read.bytes.size(), kMaxPlaylistSourceBytes);
