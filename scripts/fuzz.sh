@@ -20,7 +20,7 @@ seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 all_targets=(main_xml channels_xml settings_xml favorites_xml stream_check_xml options_xml channel_address
-             xml_shape m3u_playlist playlists_xml)
+             xml_shape m3u_playlist playlists_xml found_addresses_xml public_stream_list)
 if [ $# -gt 0 ]; then
     targets=("$@")
 else

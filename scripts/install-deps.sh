@@ -8,7 +8,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     # libraries
-    qt6-base-dev qt6-svg-dev libmpv-dev libtinyxml-dev libcurl4-openssl-dev libxcb1-dev libasound2-dev zlib1g-dev
+    qt6-base-dev qt6-svg-dev libmpv-dev libtinyxml-dev libcurl4-openssl-dev nlohmann-json3-dev libxcb1-dev libasound2-dev zlib1g-dev
     # tests (openssl makes the test server's certificates)
     libgtest-dev python3 xvfb xauth libgl1-mesa-dri ffmpeg xdotool python3-xlib openssl
     # a real desktop in the tests: a window manager, a session bus with a recording

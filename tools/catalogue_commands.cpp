@@ -12,6 +12,7 @@
 #include "core/platform/one_line_text.h"
 #include "tools/probe/probe_command.h"
 #include "tools/readable_pack.h"
+#include "tools/refresh/refresh_command.h"
 
 namespace vantelo {
 namespace {
@@ -22,6 +23,8 @@ const QString kUsage = QStringLiteral(
     "       vantelo-catalogue m3u [--language NAME]\n"
     "       vantelo-catalogue probe [--concurrency N] [--timeout SECONDS] [--format table|tsv|json]\n"
     "                               [--language NAME] [CODE...]\n"
+    "       vantelo-catalogue refresh [--source URL|FILE] [--blocklist URL|FILE]\n"
+    "                                 [--format table|tsv|json] [CODE...]\n"
     "       vantelo-catalogue --version\n"
     "       vantelo-catalogue [COMMAND] --help\n"
     "\n"
@@ -188,6 +191,8 @@ QString HelpOf(const QString& command)
         return kM3uHelp;
     if (command == QStringLiteral("probe"))
         return ProbeHelp();
+    if (command == QStringLiteral("refresh"))
+        return RefreshHelp();
     return {};
 }
 
@@ -223,6 +228,8 @@ int RunCatalogueTool(const QStringList& arguments, const QString& languagesRoot,
             return Decode(options.first(), out, err);
         if (command == QStringLiteral("probe"))
             return RunProbeCommand(options, languagesRoot, out, err);
+        if (command == QStringLiteral("refresh"))
+            return RunRefreshCommand(options, languagesRoot, out, err);
     } catch (const InvalidArgumentError&) {
         err << "vantelo-catalogue: the language pack lacks some texts or channel names\n";
         return kExitUnreadablePack;

@@ -8,6 +8,7 @@
 
 #include "core/catalogue/channel_code.h"
 #include "core/probe/probe_result.h"
+#include "core/refresh/found_address.h"
 
 namespace vantelo {
 
@@ -28,19 +29,34 @@ struct StreamCheckOutcome {
 struct StreamCheckResults {
     QDateTime checkedAt;  // UTC; invalid when nothing was ever checked
     std::map<ChannelCode, StreamCheckOutcome> outcomes;
+    // The channels whose own address did not answer and which play an
+    // address found in the public channel database instead.
+    std::map<ChannelCode, FoundAddress> found;
 
     // The one question zapping and search need: true only for a channel the
-    // last check found not answering. Playing it explicitly still tries it.
+    // last check found not answering, with no address found for it. Playing
+    // it explicitly still tries it.
     bool KnownNotToAnswer(ChannelCode code) const
     {
-        const auto found = outcomes.find(code);
-        return found != outcomes.end() && found->second.verdict != Verdict::Ok;
+        const auto outcome = outcomes.find(code);
+        return outcome != outcomes.end() && outcome->second.verdict != Verdict::Ok && FoundAddressOf(code) == nullptr;
+    }
+
+    // The address the channel plays instead of its own, which the last check
+    // found not answering; nullptr for none.
+    const FoundAddress* FoundAddressOf(ChannelCode code) const
+    {
+        const auto outcome = outcomes.find(code);
+        const auto address = found.find(code);
+        if (outcome == outcomes.end() || outcome->second.verdict == Verdict::Ok || address == found.end())
+            return nullptr;
+        return &address->second;
     }
 
     const StreamCheckOutcome* OutcomeOf(ChannelCode code) const
     {
-        const auto found = outcomes.find(code);
-        return found == outcomes.end() ? nullptr : &found->second;
+        const auto outcome = outcomes.find(code);
+        return outcome == outcomes.end() ? nullptr : &outcome->second;
     }
 
     // Due again: never checked, older than a day, or dated in the future (a

@@ -49,6 +49,12 @@ QString StreamCheckNote(const StreamCheckOutcome& outcome, const QDateTime& chec
         .replace(QStringLiteral("{time}"), time);
 }
 
+QString FoundAddressNote(const FoundAddress& address, const NamedTexts& found, const NamedTexts& texts)
+{
+    return TextIn(found, FoundAddressText::PlaysFoundAddress)
+        .replace(QStringLiteral("{time}"), CheckTimeText(address.foundAt, texts));
+}
+
 QString FolderCheckNote(int answered, int total, const QDateTime& checkedAt, const NamedTexts& texts)
 {
     return TextIn(texts, StreamCheckText::FolderAnswered)

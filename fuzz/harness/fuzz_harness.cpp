@@ -29,6 +29,8 @@
 #include "core/catalogue/channel_address.h"
 #include "core/catalogue/load_channels.h"
 #include "core/probe/stream_check_store.h"
+#include "core/refresh/found_address_store.h"
+#include "core/refresh/public_stream_list.h"
 #include "core/lang/load_language.h"
 #include "core/platform/text_limits.h"
 #include "core/platform/xml_file.h"
@@ -289,6 +291,61 @@ void RunStreamCheckXml(const std::uint8_t* data, std::size_t size)
     Check(SaveStreamCheck(copy, results), "results that were read could not be saved");
     StreamCheckResults again;
     Check(LoadStreamCheck(copy, again) && again == results, "saved results did not read back the same");
+}
+
+void RunFoundAddressesXml(const std::uint8_t* data, std::size_t size)
+{
+    const QString path = Scratch::Get().file("FoundAddresses.xml");
+    WriteFile(path, data, size);
+    std::map<ChannelCode, FoundAddress> found{{1, {QStringLiteral("http://left.example/"), {}, {}, {}, {}}}};
+    if (!LoadFoundAddresses(path, found)) {
+        Check(found.empty(), "a failed load left addresses behind");
+        return;
+    }
+    Check(found.size() <= static_cast<std::size_t>(kMaxFoundAddresses), "more addresses than allowed");
+    for (const auto& [code, address] : found) {
+        Check(IsValidChannelCode(code), "an address for no catalogue channel");
+        Check(IsPlayableAlternative(address.address.toStdString()), "an address the player may not be handed");
+        Check(IsUsableHeader(address.referrer.toStdString()) && IsUsableHeader(address.userAgent.toStdString()),
+              "a header that may not be sent");
+        Check(address.foundAt.isValid(), "an address without its date");
+    }
+    const QString copy = Scratch::Get().file("FoundAddresses.saved.xml");
+    Check(SaveFoundAddresses(copy, found), "addresses that were read could not be saved");
+    std::map<ChannelCode, FoundAddress> again;
+    Check(LoadFoundAddresses(copy, again) && again == found, "saved addresses did not read back the same");
+}
+
+void RunPublicStreamList(const std::uint8_t* data, std::size_t size)
+{
+    const std::set<std::string> wanted = {"ABCNews.au", "3sat.de", "9XJalwa.in"};
+    std::FILE* file = std::tmpfile();
+    Check(file != nullptr, "no temporary file");
+    std::fwrite(data, 1, size, file);
+    std::rewind(file);
+    PublicStreams streams{{"left", {}}};
+    std::string error;
+    if (ReadPublicStreams(file, wanted, streams, error)) {
+        for (const auto& [channel, alternatives] : streams) {
+            Check(wanted.contains(channel), "a channel nobody asked for");
+            Check(alternatives.size() <= kMaxAlternativesPerChannel, "more alternatives than allowed");
+            for (const PublicStream& stream : alternatives) {
+                Check(IsPlayableAlternative(stream.address), "an address the player may not be handed");
+                Check(IsUsableHeader(stream.referrer) && IsUsableHeader(stream.userAgent), "a header that may not be sent");
+            }
+        }
+    } else {
+        Check(streams.empty() && !error.empty(), "a refused list left streams behind or said nothing");
+    }
+    std::rewind(file);
+    std::set<std::string> blocked{"left"};
+    if (ReadBlocklist(file, wanted, blocked, error)) {
+        for (const std::string& channel : blocked)
+            Check(wanted.contains(channel), "a blocked channel nobody asked for");
+    } else {
+        Check(blocked.empty(), "a refused blocklist left channels behind");
+    }
+    std::fclose(file);
 }
 
 void RunPlaylistsXml(const std::uint8_t* data, std::size_t size)

@@ -43,6 +43,15 @@ void RunOptionsXml(const std::uint8_t* data, std::size_t size);
 // three positions.
 void RunChannelAddress(const std::uint8_t* data, std::size_t size);
 
+// FoundAddresses.xml through LoadFoundAddresses: every address read is one
+// the player may be handed, and what was read saves and reads back the same.
+void RunFoundAddressesXml(const std::uint8_t* data, std::size_t size);
+
+// The public channel database's stream list and blocklist through their
+// readers: a list refused leaves nothing, one read keeps only wanted channels,
+// at most the bound of alternatives each, every one playable.
+void RunPublicStreamList(const std::uint8_t* data, std::size_t size);
+
 // Playlists.xml through LoadOpenedPlaylists: every playlist read has a source
 // that can be opened, each once, and what was read saves and reads back the same.
 void RunPlaylistsXml(const std::uint8_t* data, std::size_t size);

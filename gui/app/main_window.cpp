@@ -120,7 +120,7 @@ void CLuvaneDlg::CreateStreamCheckKeeper()
         m_services.addressTable != nullptr ? *m_services.addressTable : CatalogueAddressTable();
     m_streamChecks = std::make_unique<StreamCheckKeeper>(
         m_services.appDataFolder, table, [this] { return m_player && m_player->IsOpening(); },
-        m_services.streamCheckLimits);
+        m_services.streamCheckLimits, m_services.catalogueSources);
     connect(m_streamChecks.get(), &StreamCheckKeeper::finished, this, [this] {
         Guarded([this] {
             if (m_channelDlg != nullptr)

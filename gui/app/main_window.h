@@ -49,6 +49,7 @@ struct MainWindowServices {
     // window tests, which must not meet each other or the desktop there.
     bool publishOnSessionBus = false;
     StreamCheckLimits streamCheckLimits;  // how the catalogue's streams are checked
+    CatalogueSources catalogueSources;    // where dead channels are looked up; none unless set
 };
 
 class ChannelOverlay;

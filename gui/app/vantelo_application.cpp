@@ -65,7 +65,7 @@ QString StartFolder()
 
 }  // namespace
 
-int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
+int RunVantelo(int& argc, char** argv, const AddressTable* addressTable, const CatalogueSources& catalogueSources)
 {
     SetUpHeap();
     SettleRuntimeFolder();
@@ -111,6 +111,7 @@ int RunVantelo(int& argc, char** argv, const AddressTable* addressTable)
         return MpvPlayer::Create({}, parent);
     };
     services.addressTable = addressTable;
+    services.catalogueSources = WithEnvironment(catalogueSources);
     services.publishOnSessionBus = true;
     CLuvaneDlg mainWindow(std::move(services));
     prompter.SetOwner(&mainWindow);

@@ -159,6 +159,7 @@ private:
     void OnTreeContextMenu(const QPoint& position);
     // The stream address of a catalogue or own channel; empty when none.
     QString AddressOf(ChannelCode code) const;
+    const FoundAddress* FoundAddressOf(ChannelCode code) const;
     // What an own channel's playlist asks to be sent with its requests.
     StreamRequestHeaders HeadersOf(ChannelCode code) const;
     void RememberOwnChannelPlayed(ChannelCode code);

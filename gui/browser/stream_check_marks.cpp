@@ -23,7 +23,7 @@ void CountChecked(const QTreeWidgetItem& folder, const StreamCheckResults& resul
             CountChecked(child, results, answered, total);
         } else if (const StreamCheckOutcome* outcome = results.OutcomeOf(code)) {
             ++total;
-            if (outcome->verdict == Verdict::Ok)
+            if (outcome->verdict == Verdict::Ok || results.FoundAddressOf(code) != nullptr)
                 ++answered;
         }
     }
@@ -41,6 +41,8 @@ QString StreamCheckMarks::NoteOf(ChannelCode code) const
 {
     if (m_results == nullptr)
         return {};
+    if (const FoundAddress* found = m_results->FoundAddressOf(code))
+        return FoundAddressNote(*found, m_texts.named(kFoundAddressSection), m_texts.named(kStreamCheckSection));
     const StreamCheckOutcome* outcome = m_results->OutcomeOf(code);
     if (outcome == nullptr)
         return {};
@@ -49,9 +51,11 @@ QString StreamCheckMarks::NoteOf(ChannelCode code) const
 
 void StreamCheckMarks::MarkChannel(QTreeWidgetItem& item) const
 {
-    const QString note = NoteOf(CodeOf(&item));
+    const ChannelCode code = CodeOf(&item);
+    const QString note = NoteOf(code);
     const int image = ImageOf(item);
-    if (note.isEmpty()) {
+    // A channel playing a found address answers: only its tooltip says so.
+    if (note.isEmpty() || (m_results != nullptr && m_results->FoundAddressOf(code) != nullptr)) {
         item.setData(0, Qt::ForegroundRole, QVariant());
         item.setIcon(0, m_pictures.Picture(image));
     } else {

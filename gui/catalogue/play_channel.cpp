@@ -41,6 +41,8 @@ void CChannelDlg::PrepareChannel(ChannelCode code)
 
 StreamRequestHeaders CChannelDlg::HeadersOf(ChannelCode code) const
 {
+    if (const FoundAddress* found = FoundAddressOf(code))
+        return {.referrer = found->referrer, .userAgent = found->userAgent};
     const M3uEntry* entry = m_wiring.ownChannels != nullptr ? m_wiring.ownChannels->Find(code) : nullptr;
     if (entry == nullptr)
         return {};
@@ -49,10 +51,19 @@ StreamRequestHeaders CChannelDlg::HeadersOf(ChannelCode code) const
 
 QString CChannelDlg::AddressOf(ChannelCode code) const
 {
+    if (const FoundAddress* found = FoundAddressOf(code))
+        return found->address;
     if (!IsOwnChannelCode(code))
         return DecodeChannelAddress(code, *m_wiring.addressTable);
     const M3uEntry* entry = m_wiring.ownChannels != nullptr ? m_wiring.ownChannels->Find(code) : nullptr;
     return entry != nullptr ? entry->address : QString();
+}
+
+// A catalogue channel whose own address did not answer at the last check
+// plays the address found for it in the public channel database.
+const FoundAddress* CChannelDlg::FoundAddressOf(ChannelCode code) const
+{
+    return m_wiring.streamCheck != nullptr ? m_wiring.streamCheck->FoundAddressOf(code) : nullptr;
 }
 
 }  // namespace vantelo

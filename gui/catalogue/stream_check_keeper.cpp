@@ -7,19 +7,24 @@
 #include "core/probe/catalogue_targets.h"
 #include "core/playlists/own_channel_code.h"
 #include "core/probe/stream_check_store.h"
+#include "core/refresh/found_address_store.h"
 
 namespace vantelo {
 
 StreamCheckKeeper::StreamCheckKeeper(QString appDataFolder, const AddressTable& table,
-                                     std::function<bool()> isPlayerOpening, StreamCheckLimits limits)
+                                     std::function<bool()> isPlayerOpening, StreamCheckLimits limits,
+                                     CatalogueSources sources)
     : m_appDataFolder(std::move(appDataFolder)),
+      m_table(table),
+      m_sources(std::move(sources)),
       m_checker(std::make_unique<StreamChecker>(
           [this, &table] {
               std::vector<ProbeTarget> targets = CatalogueTargets(table);
               targets.insert(targets.end(), m_ownTargetsNow.begin(), m_ownTargetsNow.end());
               return targets;
           },
-          std::move(isPlayerOpening), limits))
+          std::move(isPlayerOpening), limits, nullptr,
+          [this](StreamCheckResults& results, const ProbeOptions& options) { LookUpDeadChannels(results, options); }))
 {
     connect(m_checker.get(), &StreamChecker::finished, this, &StreamCheckKeeper::OnCheckFinished);
 }
@@ -27,6 +32,11 @@ StreamCheckKeeper::StreamCheckKeeper(QString appDataFolder, const AddressTable& 
 StreamCheckKeeper::~StreamCheckKeeper() = default;
 
 QString StreamCheckKeeper::FilePath() const { return m_appDataFolder + QLatin1Char('/') + kStreamCheckFileName; }
+
+QString StreamCheckKeeper::FoundAddressesPath() const
+{
+    return m_appDataFolder + QLatin1Char('/') + kFoundAddressesFileName;
+}
 
 namespace {
 
@@ -44,6 +54,12 @@ void StreamCheckKeeper::Load()
     LoadStreamCheck(FilePath(), m_results);
     // A hand-made file's own codes would name channels of this run by chance.
     m_results = CatalogueOutcomes(m_results);
+    LoadFoundAddresses(FoundAddressesPath(), m_results.found);
+    // A found address stands in only for an own address that did not answer.
+    std::erase_if(m_results.found, [this](const auto& found) {
+        const StreamCheckOutcome* outcome = m_results.OutcomeOf(found.first);
+        return outcome == nullptr || outcome->verdict == Verdict::Ok;
+    });
 }
 
 void StreamCheckKeeper::CheckIfStale()
@@ -59,6 +75,7 @@ void StreamCheckKeeper::Check()
         return;
     m_ownTargetsNow = m_ownTargets ? m_ownTargets() : std::vector<ProbeTarget>();
     m_ownGenerationChecked = m_ownGeneration;
+    m_foundBefore = m_results.found;
     m_checker->Start();
 }
 
@@ -76,6 +93,23 @@ void StreamCheckKeeper::MoveOwnOutcomes(const std::function<ChannelCode(ChannelC
 
 void StreamCheckKeeper::Abandon() { m_checker.reset(); }
 
+// On the probing thread, once the check has decided. A channel whose own
+// address answered drops its found one; a channel the check did not decide
+// keeps what it had.
+void StreamCheckKeeper::LookUpDeadChannels(StreamCheckResults& results, const ProbeOptions& options) const
+{
+    const RefreshResult refresh =
+        RefreshDeadChannels(DeadChannelsById(CatalogueOutcomes(results), m_table), m_foundBefore, m_sources,
+                            {.probe = options, .download = {}},
+                            // whole seconds, as FoundAddresses.xml keeps it
+                            QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC));
+    results.found = refresh.found;
+    for (const auto& [code, found] : m_foundBefore) {
+        if (!results.outcomes.contains(code))
+            results.found.emplace(code, found);
+    }
+}
+
 void StreamCheckKeeper::OnCheckFinished(const StreamCheckResults& results)
 {
     // Outcomes under codes that have since moved would mark other channels.
@@ -85,6 +119,7 @@ void StreamCheckKeeper::OnCheckFinished(const StreamCheckResults& results)
     // is killed later. A failed write only means checking again next time.
     QDir().mkpath(m_appDataFolder);
     SaveStreamCheck(FilePath(), CatalogueOutcomes(m_results));
+    SaveFoundAddresses(FoundAddressesPath(), m_results.found);
     emit finished();
 }
 

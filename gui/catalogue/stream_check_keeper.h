@@ -9,6 +9,7 @@
 
 #include "core/catalogue/address_table.h"
 #include "core/probe/stream_check_results.h"
+#include "core/refresh/catalogue_refresh.h"
 #include "gui/catalogue/stream_checker.h"
 
 namespace vantelo {
@@ -20,7 +21,9 @@ inline constexpr char kNoStreamCheckVariable[] = "VANTELO_NO_CATALOGUE_CHECK";
 // What the last check of the catalogue's streams found, kept in
 // StreamCheck.xml in the app-data folder, and the background check that
 // renews it: at start when it is a day old (unless the environment refuses),
-// and whenever asked. Only the catalogue's own addresses are ever asked, and
+// and whenever asked. When catalogue channels did not answer, the check goes
+// on to look their current addresses up in the public channel database
+// (sources), and keeps what it found in FoundAddresses.xml beside it. Only the catalogue's own addresses are ever asked, and
 // the channels of the user's own playlists (at most kMaxCheckedOwnChannels),
 // whose outcomes last the run: their codes do, and StreamCheck.xml keeps
 // the catalogue's alone.
@@ -31,7 +34,7 @@ class StreamCheckKeeper final : public QObject {
 public:
     // isPlayerOpening: while it says so, the check begins no new channel.
     StreamCheckKeeper(QString appDataFolder, const AddressTable& table, std::function<bool()> isPlayerOpening,
-                      StreamCheckLimits limits);
+                      StreamCheckLimits limits, CatalogueSources sources = {});
     ~StreamCheckKeeper() override;
 
     // Reads the kept results; a file that cannot be read is no results, and
@@ -61,8 +64,14 @@ signals:
 private:
     void OnCheckFinished(const StreamCheckResults& results);
     QString FilePath() const;
+    QString FoundAddressesPath() const;
+    void LookUpDeadChannels(StreamCheckResults& results, const ProbeOptions& options) const;
 
     QString m_appDataFolder;
+    const AddressTable& m_table;
+    CatalogueSources m_sources;
+    // The addresses found before, taken on the GUI thread as a check begins.
+    std::map<ChannelCode, FoundAddress> m_foundBefore;
     StreamCheckResults m_results;
     std::function<std::vector<ProbeTarget>()> m_ownTargets;
     // Taken on the GUI thread before a check begins, read by its thread as it begins.

@@ -16,8 +16,7 @@ constexpr std::chrono::milliseconds kPlayerWatchInterval{100};
 
 // Runs on the probing thread. An address that several channels share (a
 // channel listed under its genre and its country) is asked once.
-StreamCheckResults CheckStreams(std::vector<ProbeTarget> all, const StreamCheckLimits& limits,
-                                const std::atomic<bool>& hold, const std::atomic<bool>& stop)
+StreamCheckResults CheckStreams(std::vector<ProbeTarget> all, const ProbeOptions& options)
 {
     StreamCheckResults results;
     results.checkedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
@@ -32,11 +31,6 @@ StreamCheckResults CheckStreams(std::vector<ProbeTarget> all, const StreamCheckL
             targets.push_back(std::move(target));
         }
     }
-    const ProbeOptions options{.concurrency = limits.concurrency,
-                               .timeout = limits.channelTimeout,
-                               .runLimit = limits.runLimit,
-                               .hold = &hold,
-                               .stop = &stop};
     for (const ProbeResult& result : Probe(options).Run(targets)) {
         const StreamCheckOutcome outcome{result.verdict, QString::fromStdString(result.detail)};
         for (const ChannelCode code : codesOfAddress[addressOf[result.code]])
@@ -48,8 +42,9 @@ StreamCheckResults CheckStreams(std::vector<ProbeTarget> all, const StreamCheckL
 }  // namespace
 
 StreamChecker::StreamChecker(Targets targets, std::function<bool()> isBusy, StreamCheckLimits limits,
-                             QObject* parent)
-    : QObject(parent), m_targets(std::move(targets)), m_isBusy(std::move(isBusy)), m_limits(limits)
+                             QObject* parent, AfterCheck afterCheck)
+    : QObject(parent), m_targets(std::move(targets)), m_afterCheck(std::move(afterCheck)),
+      m_isBusy(std::move(isBusy)), m_limits(limits)
 {
     m_playerWatch.setInterval(kPlayerWatchInterval);
     connect(&m_playerWatch, &QTimer::timeout, this, &StreamChecker::FollowPlayer);
@@ -70,7 +65,16 @@ bool StreamChecker::Start()
         return false;
     m_stop = false;
     FollowPlayer();
-    m_thread = QThread::create([this] { m_results = CheckStreams(m_targets(), m_limits, m_hold, m_stop); });
+    m_thread = QThread::create([this] {
+        const ProbeOptions options{.concurrency = m_limits.concurrency,
+                                   .timeout = m_limits.channelTimeout,
+                                   .runLimit = m_limits.runLimit,
+                                   .hold = &m_hold,
+                                   .stop = &m_stop};
+        m_results = CheckStreams(m_targets(), options);
+        if (m_afterCheck && !m_stop)
+            m_afterCheck(m_results, options);
+    });
     m_thread->setObjectName(QStringLiteral("stream check"));
     // Emitted on the probing thread as it ends; runs Deliver on this one.
     connect(m_thread, &QThread::finished, this, &StreamChecker::Deliver, Qt::QueuedConnection);

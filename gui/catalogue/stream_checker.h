@@ -37,10 +37,13 @@ class StreamChecker final : public QObject {
 public:
     // What to check; called on the probing thread at the start of each check.
     using Targets = std::function<std::vector<ProbeTarget>()>;
+    // What follows a check on the probing thread, with the check's results to
+    // add to and the options it asked with (its hold and stop included).
+    using AfterCheck = std::function<void(StreamCheckResults& results, const ProbeOptions& options)>;
 
     // isBusy is asked on the GUI thread while a check runs.
     StreamChecker(Targets targets, std::function<bool()> isBusy, StreamCheckLimits limits = {},
-                  QObject* parent = nullptr);
+                  QObject* parent = nullptr, AfterCheck afterCheck = {});
     ~StreamChecker() override;
 
     // Begins a check of the targets unless one runs already.
@@ -57,6 +60,7 @@ private:
     void FollowPlayer();
 
     Targets m_targets;
+    AfterCheck m_afterCheck;
     std::function<bool()> m_isBusy;
     StreamCheckLimits m_limits;
     // Set on the GUI thread, read by the probing thread.

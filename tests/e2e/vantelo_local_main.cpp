@@ -10,5 +10,9 @@ const AddressTable& TestAddressTable();
 
 int main(int argc, char** argv)
 {
-    return vantelo::RunVantelo(argc, argv, &vantelo::TestAddressTable());
+    // Dead test channels are looked up in lists the local test server serves
+    // from the folder its --api option names.
+    const vantelo::CatalogueSources localSources{"http://127.0.0.1:18080/api/streams.json",
+                                                 "http://127.0.0.1:18080/api/blocklist.json"};
+    return vantelo::RunVantelo(argc, argv, &vantelo::TestAddressTable(), localSources);
 }

@@ -52,6 +52,10 @@ Runner RunnerOf(const std::string& target)
         return fuzz::RunM3uPlaylist;
     if (target == "playlists_xml")
         return fuzz::RunPlaylistsXml;
+    if (target == "found_addresses_xml")
+        return fuzz::RunFoundAddressesXml;
+    if (target == "public_stream_list")
+        return fuzz::RunPublicStreamList;
     return nullptr;
 }
 
@@ -92,7 +96,7 @@ TEST(FuzzInputTest, EveryTargetHasSeeds)
     }
     for (const char* target : {"main_xml", "channels_xml", "settings_xml", "favorites_xml", "stream_check_xml",
                                "options_xml", "channel_address", "xml_shape", "m3u_playlist",
-                               "playlists_xml"}) {
+                               "playlists_xml", "found_addresses_xml", "public_stream_list"}) {
         EXPECT_NE(std::find(seeded.begin(), seeded.end(), target), seeded.end()) << target;
     }
 }

@@ -20,7 +20,8 @@ public:
     static constexpr int kTlsPort = 18443;
     static constexpr int kOtherNameTlsPort = 18444;
 
-    bool Start(const QString& streamsFolder, const QString& certificatesFolder)
+    // extra: more options of the server's, such as --api FOLDER.
+    bool Start(const QString& streamsFolder, const QString& certificatesFolder, const QStringList& extra = {})
     {
         const auto tls = [&](int port, const QString& name) {
             return QStringList{QStringLiteral("--tls"), QString::number(port),
@@ -32,7 +33,7 @@ public:
                                            QStringLiteral("--root"), streamsFolder, QStringLiteral("--port"),
                                            QString::number(kPort), QStringLiteral("--log-requests")} +
                                tls(kTlsPort, QStringLiteral("localhost")) +
-                               tls(kOtherNameTlsPort, QStringLiteral("other-name")));
+                               tls(kOtherNameTlsPort, QStringLiteral("other-name")) + extra);
         return StartAndWaitForReady(m_process) == kPort;
     }
 

@@ -3,6 +3,7 @@
 plays the ways a stream can fail.
 
     stream_server.py --root FOLDER [--port N] [--tls PORT CERTIFICATE KEY]... [--playlists FOLDER]
+                     [--api FOLDER]
 
 Prints "READY <port>" once it listens on every port. Each --tls serves the same
 paths over HTTPS on its own port, with that certificate. Paths:
@@ -44,6 +45,8 @@ paths over HTTPS on its own port, with that certificate. Paths:
                                 redirects back, for ever
     /playlists/<file>           a file of the folder given by --playlists (404 without
                                 it): the user's own playlists, written by the test
+    /api/<file>                 a file of the folder given by --api (404 without it):
+                                the public channel database's lists, written by the test
 With --log-requests it prints "REQUEST <path>" for every request, so that a
 test can see what was asked for; with --log-headers, "HEADERS <json>" with the
 path, the Referer and User-Agent headers (null when absent) and the names of
@@ -103,7 +106,10 @@ class Handler(SimpleHTTPRequestHandler):
             self.send_hostile_playlist(path)
             return
         if path.startswith("/playlists/"):
-            self.send_own_playlist(path[len("/playlists/"):])
+            self.send_test_file(self.server.playlists, path[len("/playlists/"):], "audio/x-mpegurl")
+            return
+        if path.startswith("/api/"):
+            self.send_test_file(self.server.api, path[len("/api/"):], "application/json")
             return
         if path.startswith("/status/"):
             code = int(path.rsplit("/", 1)[1])
@@ -178,10 +184,9 @@ class Handler(SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
-    def send_own_playlist(self, name):
+    def send_test_file(self, folder, name, content_type):
         """A file the test wrote, read at each request: the test changes or
-        removes it between the program's starts."""
-        folder = self.server.playlists
+        removes it between the program's starts or checks."""
         path = os.path.join(folder, name) if folder and name and "/" not in name else None
         try:
             with open(path, "rb") as f:
@@ -192,7 +197,7 @@ class Handler(SimpleHTTPRequestHandler):
             self.end_headers()
             return
         self.send_response(200)
-        self.send_header("Content-Type", "audio/x-mpegurl")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -295,10 +300,12 @@ class Handler(SimpleHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, root, tls_context=None, log_requests=False, log_headers=False, playlists=None):
+    def __init__(self, port, root, tls_context=None, log_requests=False, log_headers=False, playlists=None,
+                 api=None):
         super().__init__(("127.0.0.1", port), Handler)
         self.root = root
         self.playlists = playlists
+        self.api = api
         self.tls_context = tls_context
         self.log_requests = log_requests
         self.log_headers = log_headers
@@ -327,17 +334,19 @@ def main():
     parser.add_argument("--log-requests", action="store_true")
     parser.add_argument("--log-headers", action="store_true")
     parser.add_argument("--playlists")
+    parser.add_argument("--api")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     playlists = os.path.abspath(args.playlists) if args.playlists else None
+    api = os.path.abspath(args.api) if args.api else None
     server = Server(args.port, root, log_requests=args.log_requests, log_headers=args.log_headers,
-                    playlists=playlists)
+                    playlists=playlists, api=api)
     tls_servers = []
     for port, certificate, key in args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(certificate, key)
         tls_servers.append(Server(int(port), root, context, log_requests=args.log_requests,
-                                  log_headers=args.log_headers, playlists=playlists))
+                                  log_headers=args.log_headers, playlists=playlists, api=api))
     for tls_server in tls_servers:
         threading.Thread(target=tls_server.serve_forever, daemon=True).start()
     # A daemon, like the thread below: the server ends with its parent, not
