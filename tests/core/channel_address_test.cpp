@@ -56,7 +56,13 @@ TEST(ChannelAddressTest, EveryCatalogueCodeHasItsDatabaseId)
             << "table " << row.table << " index " << row.index;
     EXPECT_EQ(ChannelSourceId(1), QStringLiteral("9XJalwa.in"));
     EXPECT_EQ(ChannelSourceId(MakeChannelCode(1, 51)), QString()) << "past the end of Music";
-    EXPECT_EQ(ChannelSourceId(MakeChannelCode(1, 0), TestAddressTable()), QString()) << "a table without ids";
+    // The test catalogue carries the real channel's id at the same place, so
+    // that the lookup of dead channels can be tried on 127.0.0.1.
+    EXPECT_EQ(ChannelSourceId(MakeChannelCode(4, 0), TestAddressTable()), QStringLiteral("ABCNews.au"));
+    AddressTable withoutIds = TestAddressTable();
+    for (AddressSubTable& subTable : withoutIds.subTables)
+        subTable.sourceIds = nullptr;
+    EXPECT_EQ(ChannelSourceId(MakeChannelCode(1, 0), withoutIds), QString()) << "a table without ids";
 }
 
 TEST(ChannelAddressTest, CodesOneAndSixtyFiveThousandFiveHundredFortyNine)

@@ -165,15 +165,18 @@ CASE_AGENT = "CaseAgent/1.0"
 OWN_AGENT = "Vantelo/"  # how the program's own user agent starts
 
 
-def playlist_server(context, root, folder=None, port=0):
+def playlist_server(context, root, folder=None, port=0, api=None):
     """A stream server of the case's own that also serves the playlists the
-    case writes into folder under /playlists/, and says which headers came
-    with each request. port: the port of a server that stopped, to come back
-    at the address the program knows. Gives (the process, its lines, its port)."""
+    case writes into folder under /playlists/ (and the public channel
+    database's lists it writes into api under /api/), and says which headers
+    came with each request. port: the port of a server that stopped, to come
+    back at the address the program knows. Gives (the process, its lines, its port)."""
     arguments = [sys.executable, context.arguments.server, "--root", root, "--port", str(port),
                  "--log-requests", "--log-headers"]
     if folder:
         arguments += ["--playlists", folder]
+    if api:
+        arguments += ["--api", api]
     server, lines = start_ready_process(arguments, "the playlist's server")
     return server, lines, int(lines.seen[-1].split()[1])
 
@@ -922,6 +925,71 @@ def playlist_address_answering_with_no_playlist(context):
         end_processes([server])
 
 
+def dead_channel_stayed_dead(context):
+    """A catalogue channel whose address stopped answering stayed grey for
+    good. Now the check looks it up in the public channel database: the
+    first of its other streams there that answers plays, asked with the
+    referrer and user agent the database names, and is kept for the next
+    start. A channel withdrawn by its owner gets no other address."""
+    server, lines, port = None, None, None
+    api = tempfile.mkdtemp(prefix="vantelo-public-lists-")
+    try:
+        server, lines, port = playlist_server(context, os.path.join(context.arguments.streams, "long"), api=api)
+        base = f"http://127.0.0.1:{port}"
+        alternative = f"{base}/referrer-required/stream.ts"
+        with open(os.path.join(api, "streams.json"), "w", encoding="utf-8") as f:
+            json.dump([{"channel": "ABCNews.au", "url": f"{base}/status/404", "quality": "1080p"},
+                       {"channel": "ABCNews.au", "url": alternative, "http_referrer": REQUIRED_REFERRER,
+                        "user_agent": CASE_AGENT, "feed": None},
+                       {"channel": "ABCNewsLive.us", "url": f"{base}/slow/stream.ts"}], f)
+        with open(os.path.join(api, "blocklist.json"), "w", encoding="utf-8") as f:
+            json.dump([{"channel": "ABCNewsLive.us", "ref": "https://owner.test/"}], f)
+        program = Program(context.desktop, context.arguments.program,
+                          environment={"VANTELO_CATALOGUE_SOURCE": f"{base}/api/streams.json",
+                                       "VANTELO_CATALOGUE_BLOCKLIST": f"{base}/api/blocklist.json",
+                                       "VANTELO_NO_CATALOGUE_CHECK": None})
+        context.programs.append(program)
+        program.start()
+        found_path = os.path.join(program.config, "Vantelo", "FoundAddresses.xml")
+
+        def kept():
+            try:
+                with open(found_path, encoding="utf-8") as f:
+                    return f.read()
+            except OSError:
+                return ""
+        wait_for(lambda: alternative in kept(), 90, "the address found, kept")
+        assert "/slow/" not in kept(), kept()
+
+        context.desktop.focus(program.main)
+        context.desktop.keys("s")
+        wait_for(lambda: context.desktop.find_window("Find a channel"), 10, "the search window")
+        # The letter that opened the search is its first; this name has none.
+        context.desktop.keys("BackSpace")
+        context.desktop.xdotool("type", "--delay", "60", "ABC News Aus")
+        context.desktop.keys("Return")
+        wait_for_title(program, "ABC News Australia")
+        wait_for_headers(lines, lambda headers: headers["path"] == "/referrer-required/stream.ts"
+                         and headers["user-agent"] == CASE_AGENT, "the engine asking for the address found")
+        wait_for(lambda: program.picture_moves(), 30, "the moving picture of the address found")
+        assert program.close() == 0
+
+        requests = all_headers(server, lines)
+        server = None
+        lists = [headers for headers in requests if headers["path"].startswith("/api/")]
+        assert sorted(headers["path"] for headers in lists) == ["/api/blocklist.json", "/api/streams.json"], lists
+        for headers in lists:
+            assert headers["user-agent"].startswith(OWN_AGENT) and headers["referer"] is None, headers
+        behind = [headers for headers in requests if headers["path"] == "/referrer-required/stream.ts"]
+        assert len(behind) >= 2, requests  # the check's, then the engine's
+        for headers in behind:
+            assert headers["referer"] == REQUIRED_REFERRER and headers["user-agent"] == CASE_AGENT, headers
+        assert not [headers for headers in requests if headers["path"].startswith("/slow/")], requests
+    finally:
+        if server:
+            end_processes([server])
+
+
 CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, always_on_top_lost_the_picture,
          rectangles_drifted_by_the_frame, channel_window_was_not_owned, channel_window_fell_behind_the_main_window,
          signals_lost_the_changes, signal_during_the_start_up_box_was_ignored, second_start_overwrote_the_first, huge_stored_size_froze, start_printed_noise, playing_printed_noise,
@@ -929,7 +997,8 @@ CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, alwa
          media_controls_did_not_see_the_program, media_widget_kept_the_old_languages_description,
          stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream,
          own_playlist_could_not_be_opened, second_start_with_a_playlist, open_uri_from_the_desktop,
-         playlist_at_an_address_outlives_its_server, playlist_address_answering_with_no_playlist]
+         playlist_at_an_address_outlives_its_server, playlist_address_answering_with_no_playlist,
+         dead_channel_stayed_dead]
 
 
 class Context:

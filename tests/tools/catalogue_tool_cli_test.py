@@ -3,14 +3,19 @@
 warnings and argument errors as a table of runs, and the manual page naming
 every command, option and verdict the help names.
 
-No request may leave 127.0.0.1: the one probe run goes through a proxy on a
-closed port of 127.0.0.1, which curl's proxy variables name."""
+No request may leave 127.0.0.1: the probe and refresh runs go through a proxy
+on a closed port of 127.0.0.1, which curl's proxy variables name; only the
+refresh's alternatives on 127.0.0.1 itself pass by it, to a server of this test."""
 import csv
+import http.server
+import json
 import os
 import re
 import socket
 import subprocess
 import sys
+import tempfile
+import threading
 
 tool, catalogue_path, version, manual_path = sys.argv[1:5]
 
@@ -31,8 +36,46 @@ environment = {k: v for k, v in os.environ.items() if k.lower() not in ("no_prox
 environment.update({"http_proxy": proxy, "https_proxy": proxy, "HTTPS_PROXY": proxy, "all_proxy": proxy, "ALL_PROXY": proxy})
 
 
-def run(*arguments):
-    return subprocess.run([tool, *arguments], capture_output=True, text=True, env=environment, timeout=60, check=False)
+def run(*arguments, env=None):
+    return subprocess.run([tool, *arguments], capture_output=True, text=True, env=env or environment, timeout=60,
+                          check=False)
+
+
+class MediaHandler(http.server.BaseHTTPRequestHandler):
+    """/ok.ts answers MPEG-TS (null packets), anything else 404."""
+    def do_GET(self):
+        body = (b"\x47\x1f\xff\x10" + b"\xff" * 184) * 40
+        self.send_response(200 if self.path == "/ok.ts" else 404)
+        self.send_header("Content-Type", "video/mp2t")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+media = http.server.ThreadingHTTPServer(("127.0.0.1", 0), MediaHandler)
+threading.Thread(target=media.serve_forever, daemon=True).start()
+media_base = f"http://127.0.0.1:{media.server_address[1]}"
+lists = tempfile.mkdtemp()
+
+
+def list_file(name, entries):
+    path = os.path.join(lists, name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(entries if isinstance(entries, str) else json.dumps(entries))
+    return path
+
+
+streams_list = list_file("streams.json", [
+    {"channel": "ABCNews.au", "url": media_base + "/gone.ts", "referrer": None},
+    {"channel": "ABCNews.au", "url": media_base + "/ok.ts", "http_referrer": "https://r.test/", "user_agent": "A/1"},
+    {"channel": "ABCNewsLive.us", "url": media_base + "/ok.ts"},
+])
+block_list = list_file("blocklist.json", [{"channel": "ABCNewsLive.us", "ref": "https://owner.test/"}])
+broken_list = list_file("broken.json", "[{\"channel\": ")
+local_environment = dict(environment, no_proxy="127.0.0.1", NO_PROXY="127.0.0.1")
 
 
 failures = []
@@ -75,12 +118,27 @@ def line_count(count):
 
 KLINGON = "vantelo-catalogue: the language pack Klingon cannot be read; using English\n"
 PROBE_OPTIONS = ("--concurrency", "--timeout", "--format", "--language", "--help")
+REFRESH_OPTIONS = ("--source", "--blocklist", "--format", "--help")
+REFRESH_RESULTS = ("own-address", "found", "none-answered", "no-alternative", "blocklisted", "list-unavailable")
 VERDICTS = ("ok", "http-error", "timeout", "connection-failed", "not-media", "geo-blocked")
 
 
 def probe_help(text):
     return text.startswith("usage: vantelo-catalogue probe") and all(
         re.search(rf"^  {re.escape(word)}\b", text, re.MULTILINE) for word in PROBE_OPTIONS + VERDICTS)
+
+
+def refresh_help(text):
+    return text.startswith("usage: vantelo-catalogue refresh") and all(
+        re.search(rf"^  {re.escape(word)}\b", text, re.MULTILINE) for word in REFRESH_OPTIONS)
+
+
+def refreshed(expected):
+    """The JSON rows hold, per code, the result and the address found."""
+    def holds(text):
+        rows = {row["code"]: (row["own"], row["result"], row.get("address"), row.get("referrer")) for row in json.loads(text)}
+        return rows == expected
+    return holds
 
 
 # arguments, exit status, standard output, standard error
@@ -101,6 +159,21 @@ CASES = [
     (["probe", "--language", "Klingon", "--timeout", "20", "65549"], 0, lambda text: "connection-failed" in text,
      equals(KLINGON)),
     (["list", "--language", "Deutsch"], 0, line_count(408), empty),
+    (["refresh", "--help"], 0, refresh_help, empty),
+    # The channel's own address cannot be reached (the proxy); its second
+    # alternative answers. The withdrawn channel gets none, though one answers.
+    (["refresh", "--source", streams_list, "--blocklist", block_list, "--format", "json", "4", "65540"], 0,
+     refreshed({4: ("connection-failed", "found", media_base + "/ok.ts", "https://r.test/"),
+                65540: ("connection-failed", "blocklisted", None, None)}), empty),
+    (["refresh", "--source", broken_list, "--blocklist", block_list, "--format", "tsv", "4"], 0,
+     lambda text: text.split("\t")[2:4] == ["connection-failed", "list-unavailable"],
+     lambda text: one_line(text) and "could not be read: not valid JSON" in text),
+    (["refresh", "--source", os.path.join(lists, "none.json"), "--blocklist", block_list, "4"], 0,
+     lambda text: "list-unavailable" in text, lambda text: one_line(text) and "cannot open" in text),
+    (["refresh", "--source"], 2, empty, one_line),
+    (["refresh", "--mirror", "x"], 2, empty, one_line),
+    (["refresh", "--format", "xml"], 2, empty, one_line),
+    (["refresh", "70000"], 2, empty, one_line),
     # Mistakes: one line on standard error, status 2.
     ([], 2, empty, one_line),
     (["list", "--colour", "red"], 2, empty, lambda text: one_line(text) and "list --help" in text),
@@ -110,7 +183,7 @@ CASES = [
 ]
 
 for arguments, status, out_holds, err_holds in CASES:
-    result = run(*arguments)
+    result = run(*arguments, env=local_environment if arguments[:1] == ["refresh"] else None)
     if result.returncode != status or not out_holds(result.stdout) or not err_holds(result.stderr):
         failures.append(f"{' '.join(arguments) or '(nothing)'}: status {result.returncode}, "
                         f"out {result.stdout[:200]!r}, err {result.stderr!r}")
@@ -118,7 +191,8 @@ for arguments, status, out_holds, err_holds in CASES:
 # The manual page names every command, every option and every verdict.
 with open(manual_path, encoding="utf-8") as f:
     manual = f.read().replace("\\-", "-")
-for word in ("list", "decode", "m3u", "probe", "--version") + PROBE_OPTIONS + VERDICTS:
+for word in ("list", "decode", "m3u", "probe", "refresh", "--version") + PROBE_OPTIONS + VERDICTS + REFRESH_OPTIONS + \
+        REFRESH_RESULTS:
     if not re.search(rf"(?<![\w-]){re.escape(word)}(?![\w-])", manual):
         failures.append(f"the manual page does not name {word}")
 

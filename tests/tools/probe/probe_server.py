@@ -38,14 +38,17 @@ Every answer closes its connection. Paths:
     /geo/page                200, a page saying the channel is not available
     /geo/404                 404, a page saying the same
     /delay/<ms>/<path>       <path>, each request answered after <ms>
+    /gzip-bomb               200, Content-Encoding gzip: 300 KB that inflate to 256 MiB
 --latency-ms delays every answer (the benchmark's server latency).
 It stops by itself after --lifetime seconds (default 600), or as soon as the
 process that started it has gone."""
 import argparse
 import asyncio
+import functools
 import os
 import re
 import sys
+import zlib
 from urllib.parse import urlsplit
 
 TS_PACKET = b"\x47\x1f\xff\x10" + b"\xff" * 184  # a null packet
@@ -111,6 +114,14 @@ MEDIA = {
     "/page.html": ("text/html", PAGE),
     "/geo/page": ("text/html", GEO_PAGE),
 }
+
+
+@functools.cache
+def gzip_bomb():
+    """256 MiB of zeros, gzip-compressed, made at its first request."""
+    compressor = zlib.compressobj(9, zlib.DEFLATED, 31)
+    block = bytes(1024 * 1024)
+    return b"".join(compressor.compress(block) for _ in range(256)) + compressor.flush()
 
 
 class Server:
@@ -210,6 +221,8 @@ class Server:
             return None
         if path == "/hangup":
             return None
+        if path == "/gzip-bomb":
+            return await self.send(writer, 200, "application/json", gzip_bomb(), extra=["Content-Encoding: gzip"])
         return await self.send(writer, 404, "text/plain", b"not found\n")
 
 
