@@ -16,8 +16,7 @@ constexpr NamedText TextOf(FoundAddressText text)
 {
     switch (text) {
     case FoundAddressText::PlaysFoundAddress:
-        return {"PlaysFoundAddress",
-                "Its own address did not answer; it plays an address found in the public channel database on {time}"};
+        return {"PlaysFoundAddress", "Plays an address found in the public channel database on {time}"};
     }
     return {};
 }

@@ -158,10 +158,8 @@ void FoundAddressTest::aDeadChannelPlaysTheFirstAlternativeThatAnswers()
 
     // Shown as answering, with a word on where its address came from; the
     // withdrawn channel stays dimmed.
-    const QString note = QStringLiteral(
-                             "Its own address did not answer; it plays an address found in the public channel "
-                             "database on ") +
-                         CheckTimeText(found.foundAt, {});
+    const QString note =
+        QStringLiteral("Plays an address found in the public channel database on ") + CheckTimeText(found.foundAt, {});
     QTreeWidgetItem* missing = Leaf(kMissing);
     QCOMPARE(missing->toolTip(0), note);
     QVERIFY(!missing->data(0, Qt::ForegroundRole).isValid());

@@ -26,11 +26,14 @@ def start_ready_process(arguments, what, timeout=30, **options):
     return process, lines
 
 
-def start_stream_server(server, streams, certificates=None):
+def start_stream_server(server, streams, certificates=None, api=None):
     """stream_server.py serving the streams folder on the usual port, and over
     HTTPS too with the test authority's certificate for 127.0.0.1 when given
-    the certificates folder."""
+    the certificates folder; the public channel database's lists from the
+    api folder when given."""
     arguments = [sys.executable, server, "--root", streams, "--port", str(STREAM_PORT)]
+    if api:
+        arguments += ["--api", api]
     if certificates:
         arguments += ["--tls", str(TLS_PORT), os.path.join(certificates, "localhost.pem"),
                       os.path.join(certificates, "localhost.key")]
