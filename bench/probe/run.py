@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SERVER = os.path.join(HERE, "..", "..", "tests", "probe", "probe_server.py")
+SERVER = os.path.join(HERE, "..", "..", "tests", "tools", "probe", "probe_server.py")
 CHANNELS = 408
 GOAL_SECONDS = 2.0
 
