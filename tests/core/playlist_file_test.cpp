@@ -10,24 +10,12 @@
 #include "core/playlists/own_channel_code.h"
 #include "core/playlists/own_channels.h"
 #include "core/playlists/playlist_file.h"
+#include "support/process_memory.h"
 
 namespace vantelo {
 namespace {
 
 const QByteArray kEntry = QByteArrayLiteral("#EXTINF:-1,A channel\nhttp://127.0.0.1:9/a.ts\n");
-
-// VmHWM of /proc/self/status, in KiB.
-qint64 PeakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 class PlaylistFileTest : public testing::Test {
 protected:
@@ -52,9 +40,9 @@ TEST_F(PlaylistFileTest, AHugeFileIsReadUpToTheBoundInWholeLines)
 
     // Measured from outside the reader: the process's peak resident memory
     // grows by what the bound lets in, not by the file's size.
-    const qint64 peakBefore = PeakResidentKiB();
+    const qint64 peakBefore = test::StatusKiB("VmHWM:");
     const PlaylistBytes read = ReadPlaylistFile(file.fileName());
-    EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024);
+    EXPECT_LT(test::StatusKiB("VmHWM:") - peakBefore, 256 * 1024);
     EXPECT_EQ(read.problem, PlaylistProblem::None);
     EXPECT_TRUE(read.cut);
     EXPECT_LE(read.bytes.size(), kMaxPlaylistSourceBytes);

@@ -13,6 +13,7 @@
 #include "core/catalogue/channel_address.h"
 #include "player/mpv_player.h"
 #include "player/opening_memory_watch.h"
+#include "support/process_memory.h"
 #include "support/stream_server.h"
 
 namespace vantelo {
@@ -26,27 +27,6 @@ constexpr qint64 kMaxGrowthKiB = 100 * 1024;
 constexpr int kMaxRequests = 200;
 // Of one core, while nothing plays: a refused playlist is no longer read.
 constexpr double kMaxIdleCpuShare = 0.25;
-
-// A figure of /proc/self/status, in KiB.
-qint64 StatusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Starts a new peak: the kernel's high-water mark drops to the present size.
-void ResetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // The CPU time of every thread of the process so far, in seconds.
 double CpuSeconds()
@@ -114,8 +94,8 @@ void HostilePlaylistTest::PlayHostile(const QString& path, const QString& waitFo
     // The player at its playing size, then the hostile channel.
     player->SetUrl(DecodeChannelAddress(MakeChannelCode(1, 0), TestAddressTable()));
     QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Playing, 10000);
-    const qint64 playingKiB = StatusKiB("VmRSS:");
-    ResetPeakMemory();
+    const qint64 playingKiB = test::StatusKiB("VmRSS:");
+    test::ResetPeakMemory();
     m_server.TakeRequests();
 
     QStringList requests;
@@ -130,7 +110,7 @@ void HostilePlaylistTest::PlayHostile(const QString& path, const QString& waitFo
     QTRY_COMPARE_WITH_TIMEOUT(player->status().state, StreamState::Failed, 15000);
     run.status = StatusText(player->status());
     run.cpuShareAfter = CpuShareOverOneSecond();
-    run.grownKiB = StatusKiB("VmHWM:") - playingKiB;
+    run.grownKiB = test::StatusKiB("VmHWM:") - playingKiB;
     run.requests = (requests += m_server.TakeRequests()).size();
     qInfo("%s: grew by %lld KiB, %lld requests, %.2f of a core after", qPrintable(path), run.grownKiB,
           static_cast<long long>(run.requests), run.cpuShareAfter);

@@ -3,13 +3,13 @@
 // kept of the real shape, and a defined result for every hostile one.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/refresh/public_stream_list.h"
+#include "support/process_memory.h"
 
 namespace vantelo {
 namespace {
@@ -28,18 +28,6 @@ File FileHolding(const std::string& text)
 }
 
 const std::set<std::string> kWanted = {"ABCNews.au", "3sat.de"};
-
-// Resident memory in KiB, now or at its peak, from /proc/self/status.
-long StatusKib(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::string(key).size()));
-    }
-    return -1;
-}
 
 TEST(PublicStreamList, KeepsTheWantedChannelsStreamsInTheListsOrder)
 {
@@ -144,11 +132,12 @@ TEST(PublicStreamList, AHugeListIsReadInBoundedMemory)
     std::fputs(R"({"channel": "ABCNews.au", "url": "https://last.test/"}])", file.get());
     std::rewind(file.get());
 
-    const long before = StatusKib("VmRSS:");
+    test::ResetPeakMemory();
+    const qint64 before = test::StatusKiB("VmRSS:");
     PublicStreams streams;
     std::string error;
     ASSERT_TRUE(ReadPublicStreams(file.get(), kWanted, streams, error)) << error;
-    const long peakGrowthKib = StatusKib("VmHWM:") - before;
+    const long peakGrowthKib = test::StatusKiB("VmHWM:") - before;
     ASSERT_EQ(streams["ABCNews.au"].size(), kMaxAlternativesPerChannel);
     EXPECT_EQ(streams["ABCNews.au"].front().address, "https://a.test/0.m3u8");
     EXPECT_EQ(streams["ABCNews.au"].back().address, "https://a.test/7.m3u8");

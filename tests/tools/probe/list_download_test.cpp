@@ -20,6 +20,7 @@
 
 #include "core/platform/trust_bundle.h"
 #include "core/refresh/list_download.h"
+#include "support/process_memory.h"
 #include "tools/probe/probe_server.h"
 
 namespace vantelo {
@@ -29,24 +30,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-long StatusKib(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::string(key).size()));
-    }
-    return -1;
-}
-
-// Starts the process's peak of resident memory afresh, so that VmHWM tells
-// the peak of what follows.
-void ForgetMemoryPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 class ListDownloadTest : public testing::Test {
 protected:
@@ -117,15 +100,15 @@ TEST_F(ListDownloadTest, EndlessAndInflatingAnswersStopAtTheBound)
 {
     const ListDownloadLimits limits{.maxBytes = 16 * 1024 * 1024, .deadline = std::chrono::seconds(30)};
     for (const char* path : {"/endless.bin", "/gzip-bomb"}) {
-        ForgetMemoryPeak();
-        const long before = StatusKib("VmRSS:");
+        test::ResetPeakMemory();
+        const long before = test::StatusKiB("VmRSS:");
         std::int64_t kept = 0;
         std::string error;
         EXPECT_FALSE(Download(server->Url(path), kept, error, limits)) << path;
         EXPECT_EQ(error, "larger than 16 MiB") << path;
         EXPECT_LE(kept, limits.maxBytes) << path;
         EXPECT_GT(kept, limits.maxBytes / 2) << path;
-        EXPECT_LT(StatusKib("VmHWM:") - before, 16 * 1024) << path << ": the list is kept in its file, not in memory";
+        EXPECT_LT(test::StatusKiB("VmHWM:") - before, 16 * 1024) << path << ": the list is kept in its file, not in memory";
     }
 }
 
