@@ -17,10 +17,12 @@ namespace {
 constexpr char kRootElement[] = "FoundAddresses";
 constexpr char kChannelElement[] = "Channel";
 
+// As the program will hold and send it: bytes that are no UTF-8 become
+// replacement characters here, before the bounds are checked, not after.
 std::string AttributeText(const TiXmlElement& element, const char* name)
 {
     const char* value = element.Attribute(name);
-    return value != nullptr ? std::string(value) : std::string();
+    return value != nullptr ? QString::fromUtf8(value).toStdString() : std::string();
 }
 
 QDateTime ReadTime(const std::string& text)
