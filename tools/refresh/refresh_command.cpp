@@ -100,14 +100,15 @@ void WriteRows(const std::vector<RefreshRow>& rows, ProbeFormat format, QTextStr
             out << row.code << '\t' << row.name << '\t' << Text(VerdictName(row.own.verdict)) << '\t' << row.result
                 << '\t' << address << '\n';
         } else {
-            out << QStringLiteral("%1  %2  %3  %4  %5")
-                       .arg(row.code, 8)
-                       .arg(row.name.left(28), -28)
-                       .arg(Text(VerdictName(row.own.verdict)), -17)
-                       .arg(row.result, -16)
-                       .arg(address)
-                       .trimmed()
-                << '\n';
+            QString line = QStringLiteral("%1  %2  %3  %4  %5")
+                               .arg(row.code, -8)
+                               .arg(row.name.left(28), -28)
+                               .arg(Text(VerdictName(row.own.verdict)), -17)
+                               .arg(row.result, -16)
+                               .arg(address);
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            out << line << '\n';
         }
     }
 }
