@@ -11,13 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTELO_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTELO_UNDER_ASAN 1
-#endif
-#endif
+#include "support/process_memory.h"
 
 namespace vantelo::test {
 

@@ -5,6 +5,17 @@
 #include <QFile>
 #include <QString>
 
+// AddressSanitizer's allocator keeps freed memory in quarantine (up to 256 MiB)
+// and reserves terabytes of address space: what the process holds there
+// measures the sanitizer, not the code under test.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTELO_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTELO_UNDER_ASAN 1
+#endif
+#endif
+
 namespace vantelo::test {
 
 // A field of /proc/self/status in KiB ("VmRSS:" the resident memory now,

@@ -143,7 +143,11 @@ TEST(PublicStreamList, AHugeListIsReadInBoundedMemory)
     EXPECT_EQ(streams["ABCNews.au"].back().address, "https://a.test/7.m3u8");
     // Two 10 MB strings are held while they are read (the token and its copy),
     // never the list of some 60 MB.
+#ifndef VANTELO_UNDER_ASAN
     EXPECT_LT(peakGrowthKib, 50 * 1024);
+#else
+    (void)peakGrowthKib;
+#endif
 }
 
 TEST(PublicStreamList, BlocklistNamesTheWantedChannelsOnIt)

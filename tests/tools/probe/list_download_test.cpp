@@ -108,7 +108,11 @@ TEST_F(ListDownloadTest, EndlessAndInflatingAnswersStopAtTheBound)
         EXPECT_EQ(error, "larger than 16 MiB") << path;
         EXPECT_LE(kept, limits.maxBytes) << path;
         EXPECT_GT(kept, limits.maxBytes / 2) << path;
+#ifndef VANTELO_UNDER_ASAN
         EXPECT_LT(test::StatusKiB("VmHWM:") - before, 16 * 1024) << path << ": the list is kept in its file, not in memory";
+#else
+        (void)before;
+#endif
     }
 }
 
