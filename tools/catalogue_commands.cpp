@@ -117,11 +117,10 @@ int List(const QString& asked, const QString& languagesRoot, QTextStream& out, Q
 
 int Decode(const QString& codeText, QTextStream& out, QTextStream& err)
 {
-    bool isNumber = false;
-    const uint code = codeText.toUInt(&isNumber, 10);
-    if (!isNumber || !IsValidChannelCode(code))
+    const auto code = ParseChannelCodeArgument(codeText);
+    if (!code)
         return BadArgument(err, codeText + QStringLiteral(" is not a channel code"));
-    out << DecodeChannelAddress(code) << '\n';
+    out << DecodeChannelAddress(*code) << '\n';
     return kExitOk;
 }
 
@@ -197,6 +196,15 @@ QString HelpOf(const QString& command)
 }
 
 }  // namespace
+
+std::optional<ChannelCode> ParseChannelCodeArgument(const QString& text)
+{
+    bool isNumber = false;
+    const uint code = text.toUInt(&isNumber, 10);
+    if (!isNumber || !IsValidChannelCode(code))
+        return std::nullopt;
+    return code;
+}
 
 int RunCatalogueTool(const QStringList& arguments, const QString& languagesRoot, QTextStream& out,
                      QTextStream& err)

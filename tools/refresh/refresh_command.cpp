@@ -63,11 +63,10 @@ std::optional<QString> ParseArguments(const QStringList& options, RefreshArgumen
             }
             continue;
         }
-        bool isNumber = false;
-        const uint code = option.toUInt(&isNumber, 10);
-        if (!isNumber || !IsValidChannelCode(code))
+        const auto code = ParseChannelCodeArgument(option);
+        if (!code)
             return option + QStringLiteral(" is not a channel code");
-        arguments.codes.push_back(code);
+        arguments.codes.push_back(*code);
     }
     return std::nullopt;
 }
