@@ -110,8 +110,6 @@ RefreshResult RefreshDeadChannels(const std::map<std::string, std::vector<Channe
                                   const RefreshLimits& limits, const QDateTime& now)
 {
     RefreshResult result;
-    if (deadById.empty())
-        return result;
     std::set<std::string> wanted;
     for (const auto& [id, codes] : deadById) {
         if (!id.empty())
@@ -130,12 +128,10 @@ RefreshResult RefreshDeadChannels(const std::map<std::string, std::vector<Channe
         FetchAndRead(sources.streams, trust.file(), limits,
                      [&](std::FILE* file, std::string& why) { return ReadPublicStreams(file, wanted, listed, why); },
                      error);
-    if (!listsRead && !wanted.empty()) {
-        result.listError = error;
-        // Nothing of a list half read is used.
-        blocked.clear();
-        listed.clear();
-    }
+    // A list that could not be read leaves nothing (its reader's promise); a
+    // blocklist read before the stream list failed still withdraws its channels.
+    if (!listsRead)
+        result.listError = error;  // empty when nothing was asked
 
     // Each round asks one more candidate of every channel still without an address.
     std::map<std::string, std::vector<PublicStream>> candidates;

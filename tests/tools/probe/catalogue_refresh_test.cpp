@@ -128,6 +128,14 @@ TEST_F(CatalogueRefreshTest, AnAddressFoundBeforeIsTriedFirstAndKeepsItsDateWhil
                                  Limits(), m_now);
     EXPECT_TRUE(result.found.empty());
     EXPECT_EQ(result.verdicts.at(kNews), RefreshVerdict::Blocklisted);
+
+    // Withdrawn, and the stream list cannot be read: the address found before
+    // is not asked again.
+    const CatalogueSources blockedOnly = Lists("[", R"([{"channel": "News.au"}])");
+    result = RefreshDeadChannels({{"News.au", {kNews}}}, {{kNews, before}}, blockedOnly, Limits(), m_now);
+    EXPECT_FALSE(result.listError.empty());
+    EXPECT_TRUE(result.found.empty());
+    EXPECT_EQ(result.verdicts.at(kNews), RefreshVerdict::Blocklisted);
 }
 
 }  // namespace
