@@ -93,21 +93,17 @@ void StreamCheckKeeper::MoveOwnOutcomes(const std::function<ChannelCode(ChannelC
 
 void StreamCheckKeeper::Abandon() { m_checker.reset(); }
 
-// On the probing thread, once the check has decided. A channel whose own
-// address answered drops its found one; a channel the check did not decide
-// keeps what it had.
+// On the probing thread, once the check has decided. Only channels whose own
+// address did not answer keep or get a found one; one the check did not
+// decide plays its own address again, as every channel without an outcome does.
 void StreamCheckKeeper::LookUpDeadChannels(StreamCheckResults& results, const ProbeOptions& options) const
 {
-    const RefreshResult refresh =
+    results.found =
         RefreshDeadChannels(DeadChannelsById(CatalogueOutcomes(results), m_table), m_foundBefore, m_sources,
                             {.probe = options, .download = {}},
                             // whole seconds, as FoundAddresses.xml keeps it
-                            QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC));
-    results.found = refresh.found;
-    for (const auto& [code, found] : m_foundBefore) {
-        if (!results.outcomes.contains(code))
-            results.found.emplace(code, found);
-    }
+                            QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC))
+            .found;
 }
 
 void StreamCheckKeeper::OnCheckFinished(const StreamCheckResults& results)

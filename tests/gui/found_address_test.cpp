@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/probe/stream_check_store.h"
 #include "core/probe/stream_check_texts.h"
 #include "core/refresh/found_address_store.h"
 #include "gui/platform/text_contrast.h"
@@ -189,6 +190,17 @@ void FoundAddressTest::aDeadChannelPlaysTheFirstAlternativeThatAnswers()
     m_window->channelWindow()->PlayFromCatalogue(kMissing);
     QCOMPARE(test::MainWindowFixture::Player(*m_window)->calls.last(), played);
     QVERIFY(!m_server.TakeRequests().contains(QStringLiteral("/stream.ts?good")));
+
+    // A check kept as having found the channel's own address answering (an
+    // older program's, say) leaves the found address unused.
+    StreamCheckResults answering = m_window->streamCheck();
+    answering.outcomes[kMissing] = {Verdict::Ok, QStringLiteral("MPEG-TS stream")};
+    m_window.reset();
+    QVERIFY(SaveStreamCheck(m_fixture->appData() + QLatin1Char('/') + kStreamCheckFileName, answering));
+    Start();
+    QVERIFY(m_window->streamCheck().found.empty());
+    m_window->channelWindow()->PlayFromCatalogue(kMissing);
+    QCOMPARE(test::MainWindowFixture::Player(*m_window)->calls.last(), QStringLiteral("SetUrl ") + kServer + QStringLiteral("/missing.ts"));
 }
 
 void FoundAddressTest::aFoundAddressThatDiesIsDroppedAtTheNextCheck()
