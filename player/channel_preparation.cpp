@@ -14,13 +14,14 @@ ChannelPreparation::ChannelPreparation(QNetworkAccessManager& network, QSslConfi
 
 ChannelPreparation::~ChannelPreparation() = default;
 
-void ChannelPreparation::Select(const QString& address, const StreamRequestHeaders& headers)
+void ChannelPreparation::Select(const QString& address, const StreamRequestHeaders& headers, bool checkPlaylists)
 {
     if (address == m_address && headers == m_headers)
         return;
     Drop();
     m_address = address;
     m_headers = headers;
+    m_checkPlaylists = checkPlaylists;
     if (!m_address.isEmpty())
         m_afterSelected.start();
 }
@@ -51,12 +52,17 @@ bool ChannelPreparation::IsReady(const QString& address, const StreamRequestHead
 
 void ChannelPreparation::Check()
 {
+    if (!m_checkPlaylists) {
+        emit ready();
+        return;
+    }
     m_check = std::make_unique<HlsPlaylistCheck>(m_network, m_trust, m_address, m_headers);
     // A playlist too large or not there: playing the channel finds out again
     // and says why; there is nothing to start from.
     connect(m_check.get(), &HlsPlaylistCheck::finished, this, [this](HlsPlaylistCheck::Outcome outcome) {
         if (outcome == HlsPlaylistCheck::Outcome::Passed)
             m_passedAt.start();
+        emit ready();
     });
 }
 

@@ -19,8 +19,9 @@ namespace vantelo {
 // Gets one selected channel ready before it is played: its HLS playlists
 // are checked (HlsPlaylistCheck: the master, the variant chosen from it and
 // the variant's own playlist), so that playing it starts on the variant at
-// once instead of on the master. Nothing is played and the channel playing
-// is left alone.
+// once instead of on the master; and the player is told when the channel is
+// ready to be opened ahead (ready()). Nothing is played here and the channel
+// playing is left alone.
 //
 // Bounded: one channel at a time; a selection that moves on cancels the
 // check under way; a channel is checked only after it stayed selected for a
@@ -39,10 +40,16 @@ public:
                        QObject* parent = nullptr);
     ~ChannelPreparation() override;
 
-    // The HLS address now selected, with the headers its server is asked
-    // with; empty when nothing is. Drops whatever was prepared, or is being
-    // checked, for another address or other headers.
-    void Select(const QString& address, const StreamRequestHeaders& headers);
+    // The address now selected, with the headers its server is asked with;
+    // empty when nothing is. checkPlaylists: an HLS address whose variant is
+    // not known yet. Drops whatever was prepared, or is being checked, for
+    // another address or other headers.
+    void Select(const QString& address, const StreamRequestHeaders& headers, bool checkPlaylists = true);
+    const QString& address() const { return m_address; }
+    const StreamRequestHeaders& headers() const { return m_headers; }
+    // The check of the address selected, ended or not; nullptr when none was
+    // made.
+    const HlsPlaylistCheck* check() const { return m_check.get(); }
     // The check of address, for the player to go on with: passed and still
     // fresh, or still under way (a channel chosen in the middle of it waits
     // for the rest rather than asking again). Nothing otherwise, and nothing
@@ -53,6 +60,11 @@ public:
     // play from, if any.
     bool IsReady(const QString& address, const StreamRequestHeaders& headers) const;
 
+signals:
+    // The address selected stayed selected for its moment and, where its
+    // playlists are checked, their check has ended.
+    void ready();
+
 private:
     void Check();
     void Drop();
@@ -62,6 +74,7 @@ private:
     Timing m_timing;
     QString m_address;
     StreamRequestHeaders m_headers;
+    bool m_checkPlaylists = true;
     QTimer m_afterSelected;
     std::unique_ptr<HlsPlaylistCheck> m_check;
     QElapsedTimer m_passedAt;

@@ -43,6 +43,7 @@ enum ObservedProperty : std::uint64_t {
 };
 
 constexpr int kReturnFreedMemoryAfterMs = 3000;
+constexpr int kMemoryLookMs = 1000;
 
 // A string node over text that outlives the command it is part of; the
 // engine copies what it keeps.
@@ -53,37 +54,51 @@ mpv_node TextNode(QByteArray& text)
 
 }  // namespace
 
-void MpvPlayer::MpvHandleDeleter::operator()(mpv_handle* handle) const
+void EngineInstance::HandleDeleter::operator()(mpv_handle* handle) const
 {
     mpv_terminate_destroy(handle);
 }
 
-std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QWidget* parent)
+mpv_handle* MpvPlayer::CreateHandle(const MpvPlayerOptions& options, const StreamTrust& trust)
 {
-    RouteAlsaMessagesToTheDebugLog();
     mpv_handle* handle = mpv_create();
     if (handle == nullptr)
         return nullptr;
-    StreamTrust trust(CurrentTrustStore());
     for (const EngineOption& option : EngineOptions(options.headless, options.audioDevice, trust.EngineCaFile()))
         mpv_set_option_string(handle, option.name.constData(), option.value.constData());
     if (mpv_initialize(handle) < 0) {
         mpv_terminate_destroy(handle);
         return nullptr;
     }
+    mpv_request_log_messages(handle, "warn");
+    mpv_observe_property(handle, kObservePause, names::kPause, MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, kObserveMute, names::kMute, MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, kObserveVolume, names::kVolume, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, kObservePausedForCache, names::kPausedForCache, MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, kObserveCacheBufferingState, names::kCacheBufferingState, MPV_FORMAT_INT64);
+    mpv_observe_property(handle, kObserveTimePos, names::kTimePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, kObserveVideoWidth, names::kVideoWidth, MPV_FORMAT_INT64);
+    mpv_observe_property(handle, kObserveVideoHeight, names::kVideoHeight, MPV_FORMAT_INT64);
+    return handle;
+}
+
+std::unique_ptr<MpvPlayer> MpvPlayer::Create(const MpvPlayerOptions& options, QWidget* parent)
+{
+    RouteAlsaMessagesToTheDebugLog();
+    StreamTrust trust(CurrentTrustStore());
+    mpv_handle* handle = CreateHandle(options, trust);
+    if (handle == nullptr)
+        return nullptr;
     return std::unique_ptr<MpvPlayer>(new MpvPlayer(handle, std::move(trust), options, parent));
 }
 
 MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptions& options, QWidget* parent)
     : QWidget(parent),
       m_trust(std::move(trust)),
-      m_mpv(handle),
-      m_options(options),
-      m_session({.firstFrameSeconds = options.firstFrameDeadlineSeconds,
-                 .stallSeconds = options.stallDeadlineSeconds,
-                 .engineNetworkTimeoutSeconds = kEngineNetworkTimeoutSeconds})
+      m_options(options)
 {
     setObjectName(QStringLiteral("player"));
+    m_shown = MakeInstance(handle);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +118,7 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptio
         // picture it has nowhere to show.
         connect(m_video->surface(), &MpvVideoSurface::renderContextFailed, this, [this] {
             m_videoUnavailable = true;
-            mpv_set_property_string(m_mpv.get(), names::kVideoTrack, "no");
+            mpv_set_property_string(m_shown->handle.get(), names::kVideoTrack, "no");
             if (m_loadWaitsForRenderContext)
                 LoadCurrentUrl();
         });
@@ -121,81 +136,105 @@ MpvPlayer::MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptio
     connect(m_bar, &PlayerControlBar::fullScreenClicked, this, [this] { SetFullScreen(!m_fullScreen); });
 
     m_firstFrameDeadline.setSingleShot(true);
-    connect(&m_firstFrameDeadline, &QTimer::timeout, this, [this] { Apply(m_session.FirstFrameDeadlinePassed()); });
+    connect(&m_firstFrameDeadline, &QTimer::timeout, this, [this] { Apply(m_shown->session.FirstFrameDeadlinePassed()); });
     m_stallDeadline.setSingleShot(true);
-    connect(&m_stallDeadline, &QTimer::timeout, this, [this] { Apply(m_session.StallDeadlinePassed()); });
+    connect(&m_stallDeadline, &QTimer::timeout, this, [this] { Apply(m_shown->session.StallDeadlinePassed()); });
     m_returnFreedMemory.setSingleShot(true);
     m_returnFreedMemory.setInterval(kReturnFreedMemoryAfterMs);
     connect(&m_returnFreedMemory, &QTimer::timeout, this, &ReturnFreeHeapPages);
-    connect(&m_openingWatch, &OpeningMemoryWatch::grewTooMuch, this, [this] { Apply(m_session.PlaylistTooLarge()); });
+    m_standbyUnchosen.setSingleShot(true);
+    m_standbyUnchosen.setInterval(m_options.preparation.freshForMs);
+    connect(&m_standbyUnchosen, &QTimer::timeout, this, &MpvPlayer::ReleaseStandby);
+    m_memoryLook.setInterval(kMemoryLookMs);
+    connect(&m_memoryLook, &QTimer::timeout, this, [this] {
+        if (m_options.shortOfMemory())
+            ReleaseStandby();
+    });
+    // Last, once everything it reaches exists.
+    mpv_set_wakeup_callback(handle, &MpvPlayer::OnWakeup, m_shown.get());
+}
 
-    mpv_handle* mpv = m_mpv.get();
-    mpv_request_log_messages(mpv, "warn");
-    mpv_observe_property(mpv, kObservePause, names::kPause, MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, kObserveMute, names::kMute, MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, kObserveVolume, names::kVolume, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv, kObservePausedForCache, names::kPausedForCache, MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, kObserveCacheBufferingState, names::kCacheBufferingState, MPV_FORMAT_INT64);
-    mpv_observe_property(mpv, kObserveTimePos, names::kTimePos, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv, kObserveVideoWidth, names::kVideoWidth, MPV_FORMAT_INT64);
-    mpv_observe_property(mpv, kObserveVideoHeight, names::kVideoHeight, MPV_FORMAT_INT64);
-    mpv_set_wakeup_callback(mpv, &MpvPlayer::OnWakeup, this);
+std::unique_ptr<EngineInstance> MpvPlayer::MakeInstance(mpv_handle* handle)
+{
+    auto engine = std::make_unique<EngineInstance>(
+        handle, *this,
+        StreamSession::Deadlines{.firstFrameSeconds = m_options.firstFrameDeadlineSeconds,
+                                 .stallSeconds = m_options.stallDeadlineSeconds,
+                                 .engineNetworkTimeoutSeconds = kEngineNetworkTimeoutSeconds});
+    EngineInstance* instance = engine.get();
+    connect(&instance->openingWatch, &OpeningMemoryWatch::grewTooMuch, this,
+            [this, instance] { Apply(*instance, instance->session.PlaylistTooLarge()); });
+    return engine;
 }
 
 MpvPlayer::~MpvPlayer()
 {
-    mpv_set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
-    // Stop and let the stream end first: freeing the render context while
+    EngineInstance* engines[] = {m_shown.get(), m_standby.get()};
+    for (EngineInstance* engine : engines) {
+        if (engine != nullptr)
+            mpv_set_wakeup_callback(engine->handle.get(), nullptr, nullptr);
+    }
+    // Stop and let the streams end first: freeing a render context while
     // video runs costs a quarter of a second.
-    const char* stop[] = {names::kStop, nullptr};
-    mpv_command(m_mpv.get(), stop);
-    if (status().state != StreamState::Idle) {
+    for (EngineInstance* engine : engines) {
+        if (engine == nullptr)
+            continue;
+        const char* stop[] = {names::kStop, nullptr};
+        mpv_command(engine->handle.get(), stop);
+        if (engine->session.status().state == StreamState::Idle)
+            continue;
         for (int waited = 0; waited < 10; ++waited) {
-            const mpv_event* event = mpv_wait_event(m_mpv.get(), 0.05);
+            const mpv_event* event = mpv_wait_event(engine->handle.get(), 0.05);
             if (event->event_id == MPV_EVENT_END_FILE)
                 break;
         }
     }
     if (m_video != nullptr)
-        m_video->ReleaseRenderContext();
-    m_mpv.reset();
+        m_video->ReleaseRenderContexts();
+    m_standby.reset();
+    m_shown.reset();
 }
 
 // Runs on one of mpv's threads: only queue the draining on the GUI thread,
 // once until it has run.
 void MpvPlayer::OnWakeup(void* context)
 {
-    auto* player = static_cast<MpvPlayer*>(context);
-    if (!player->m_drainQueued.exchange(true))
-        QMetaObject::invokeMethod(player, &MpvPlayer::DrainEvents, Qt::QueuedConnection);
+    auto* engine = static_cast<EngineInstance*>(context);
+    if (!engine->drainQueued.exchange(true)) {
+        MpvPlayer* player = &engine->player;
+        QMetaObject::invokeMethod(player, [player, engine] { player->DrainEvents(*engine); }, Qt::QueuedConnection);
+    }
 }
 
-void MpvPlayer::DrainEvents()
+void MpvPlayer::DrainEvents(EngineInstance& engine)
 {
-    m_drainQueued = false;
-    while (m_mpv) {
-        const mpv_event* event = mpv_wait_event(m_mpv.get(), 0);
+    engine.drainQueued = false;
+    while (engine.handle) {
+        const mpv_event* event = mpv_wait_event(engine.handle.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
-        HandleEvent(*event);
+        HandleEvent(engine, *event);
     }
-    Apply(m_session.EventsDrained(StreamSession::Clock::now(), m_targets.LoadPlaysRememberedVariant()));
+    // Only the engine shown plays a variant learnt before: the standby is
+    // handed what was checked or learnt for its channel, never retried.
+    const bool remembered = IsShown(engine) && m_targets.LoadPlaysRememberedVariant();
+    Apply(engine, engine.session.EventsDrained(StreamSession::Clock::now(), remembered));
 }
 
-void MpvPlayer::HandleEvent(const mpv_event& event)
+void MpvPlayer::HandleEvent(EngineInstance& engine, const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_LOG_MESSAGE:
-        Apply(m_session.LogLine(QString::fromUtf8(static_cast<mpv_event_log_message*>(event.data)->text)));
+        Apply(engine, engine.session.LogLine(QString::fromUtf8(static_cast<mpv_event_log_message*>(event.data)->text)));
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
-        HandlePropertyChange(*static_cast<mpv_event_property*>(event.data));
+        HandlePropertyChange(engine, *static_cast<mpv_event_property*>(event.data));
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        Apply(m_session.FirstPicture());
+        Apply(engine, engine.session.FirstPicture());
         break;
     case MPV_EVENT_FILE_LOADED:
-        Apply(m_session.FileLoaded());
+        Apply(engine, engine.session.FileLoaded());
         break;
     case MPV_EVENT_END_FILE: {
         // Not at once: the next channel is usually starting right now.
@@ -203,8 +242,8 @@ void MpvPlayer::HandleEvent(const mpv_event& event)
         EngineEnd end = EndOf(*static_cast<const mpv_event_end_file*>(event.data));
         // Not the size now: it goes back to nothing as the stream ends,
         // sometimes before its end is read.
-        end.hadVideo = m_streamHadVideo;
-        Apply(m_session.EndOfFile(end));
+        end.hadVideo = engine.streamHadVideo;
+        Apply(engine, engine.session.EndOfFile(end));
         break;
     }
     case MPV_EVENT_NONE:
@@ -225,7 +264,7 @@ void MpvPlayer::HandleEvent(const mpv_event& event)
     }
 }
 
-void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
+void MpvPlayer::HandlePropertyChange(EngineInstance& engine, const mpv_event_property& property)
 {
     const bool hasValue = property.format != MPV_FORMAT_NONE && property.data != nullptr;
     const auto flag = [&] { return hasValue && *static_cast<int*>(property.data) != 0; };
@@ -233,30 +272,39 @@ void MpvPlayer::HandlePropertyChange(const mpv_event_property& property)
     const auto real = [&] { return hasValue ? *static_cast<double*>(property.data) : 0.0; };
 
     const QByteArray name(property.name);
+    // The standby is paused and muted by the player, not by the viewer:
+    // neither is its stream's state nor the viewer's sound.
+    const bool viewers = IsShown(engine);
     if (name == names::kPause) {
-        m_bar->ShowPlaying(m_session.IsStreamRunning() && !flag());
-        Apply(m_session.PauseChanged(flag()));
+        if (!viewers)
+            return;
+        m_bar->ShowPlaying(engine.session.IsStreamRunning() && !flag());
+        Apply(engine, engine.session.PauseChanged(flag()));
     } else if (name == names::kMute) {
+        if (!viewers)
+            return;
         m_muted = flag();
         m_bar->ShowMuted(m_muted);
         NotifyChange();
     } else if (name == names::kVolume) {
+        if (!viewers)
+            return;
         m_volume = static_cast<int>(real() + 0.5);
         m_bar->ShowVolume(m_volume);
         NotifyChange();
     } else if (name == names::kPausedForCache) {
-        Apply(m_session.PausedForCacheChanged(flag()));
+        Apply(engine, engine.session.PausedForCacheChanged(flag()));
     } else if (name == names::kCacheBufferingState) {
-        Apply(m_session.CacheBufferingChanged(static_cast<int>(integer())));
+        Apply(engine, engine.session.CacheBufferingChanged(static_cast<int>(integer())));
     } else if (name == names::kTimePos) {
-        m_timePosition = real();
+        engine.timePosition = real();
     } else if (name == names::kVideoWidth) {
-        m_videoSize.setWidth(static_cast<int>(integer()));
+        engine.videoSize.setWidth(static_cast<int>(integer()));
     } else if (name == names::kVideoHeight) {
-        m_videoSize.setHeight(static_cast<int>(integer()));
+        engine.videoSize.setHeight(static_cast<int>(integer()));
     }
-    if (!m_videoSize.isEmpty())
-        m_streamHadVideo = true;
+    if (!engine.videoSize.isEmpty())
+        engine.streamHadVideo = true;
 }
 
 EngineEnd MpvPlayer::EndOf(const mpv_event_end_file& end)
@@ -290,8 +338,17 @@ EngineEnd MpvPlayer::EndOf(const mpv_event_end_file& end)
     return converted;
 }
 
-void MpvPlayer::Apply(const SessionActions& actions)
+void MpvPlayer::Apply(EngineInstance& engine, const SessionActions& actions)
 {
+    if (!IsShown(engine)) {
+        // Nobody sees or hears the standby: what it meets is kept in its
+        // session, shown if its channel is chosen.
+        if (actions.stopEngine)
+            StopEngine(engine);
+        if (engine.session.sawFirstPicture() || !engine.session.IsStreamRunning())
+            engine.openingWatch.Stop();
+        return;
+    }
     const auto order = [](QTimer& deadline, const DeadlineOrder& what) {
         switch (what.kind) {
         case DeadlineOrder::Kind::Leave:
@@ -307,9 +364,9 @@ void MpvPlayer::Apply(const SessionActions& actions)
     order(m_firstFrameDeadline, actions.firstFrameDeadline);
     order(m_stallDeadline, actions.stallDeadline);
     if (actions.stopEngine)
-        StopEngine();
+        StopEngine(engine);
     if (actions.forgetPlayTarget)
-        m_targets.Forget(m_url);
+        m_targets.Forget(m_shown->url);
     // Forgotten just above, the variant is not loaded again: the address is,
     // and its playlist read anew.
     if (actions.retryChannelAddress)
@@ -320,8 +377,8 @@ void MpvPlayer::Apply(const SessionActions& actions)
         m_video->surface()->ShowPicture();
     if (actions.statusChanged)
         ShowStatus();
-    if (m_session.sawFirstPicture() || !IsOpening())
-        m_openingWatch.Stop();
+    if (engine.session.sawFirstPicture() || !IsOpening())
+        engine.openingWatch.Stop();
 }
 
 void MpvPlayer::SetTexts(const NamedTexts& texts)
@@ -341,8 +398,13 @@ void MpvPlayer::SetEnableContextMenu(bool)
 
 void MpvPlayer::SetFlag(const char* name, bool value)
 {
+    SetEngineFlag(*m_shown, name, value);
+}
+
+void MpvPlayer::SetEngineFlag(EngineInstance& engine, const char* name, bool value)
+{
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+    mpv_set_property_async(engine.handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::SetMute(bool muted)
@@ -357,7 +419,7 @@ void MpvPlayer::SetVolume(int volume)
     m_volume = std::clamp(volume, 0, 100);
     m_bar->ShowVolume(m_volume);
     double value = m_volume;
-    mpv_set_property_async(m_mpv.get(), 0, names::kVolume, MPV_FORMAT_DOUBLE, &value);
+    mpv_set_property_async(m_shown->handle.get(), 0, names::kVolume, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvPlayer::SetUiMode(const QString& mode)
@@ -410,10 +472,12 @@ void MpvPlayer::LeaveFullScreen()
 
 void MpvPlayer::Stop()
 {
+    // A stopped television opens nothing ahead either.
+    ReleaseStandby();
     m_playlistCheck.reset();
     m_preparedCheck.reset();
     m_loadWaitsForRenderContext = false;
-    Apply(m_session.Stop());
+    Apply(m_shown->session.Stop());
 }
 
 void MpvPlayer::SetUrl(const QString& url)
@@ -425,18 +489,25 @@ void MpvPlayer::SetUrlWithHeaders(const QString& url, const StreamRequestHeaders
 {
     const StreamRequestHeaders usable = UsableHeaders(headers);
     m_preparedCheck.reset();
-    if (m_preparation != nullptr) {
-        // A channel prepared while it was selected starts from what passed,
-        // or goes on with the check under way.
-        std::unique_ptr<HlsPlaylistCheck> prepared = m_preparation->Take(url, usable);
-        if (prepared && prepared->outcome() == HlsPlaylistCheck::Outcome::Passed)
-            m_targets.Remember(url, prepared->target());
-        else
-            m_preparedCheck = std::move(prepared);
+    std::unique_ptr<HlsPlaylistCheck> prepared;
+    if (m_preparation != nullptr)
+        prepared = m_preparation->Take(url, usable);
+    if (StandbyHolds(url, usable)) {
+        ShowStandby();
+        return;
     }
-    m_url = url;
-    m_headers = usable;
-    const SessionActions opened = m_session.Open(StreamSession::Clock::now());
+    // Chosen otherwise than from the selection: what was opened ahead is of
+    // no use.
+    ReleaseStandby();
+    // A channel prepared while it was selected starts from what passed, or
+    // goes on with the check under way.
+    if (prepared && prepared->outcome() == HlsPlaylistCheck::Outcome::Passed)
+        m_targets.Remember(url, prepared->target());
+    else
+        m_preparedCheck = std::move(prepared);
+    m_shown->url = url;
+    m_shown->headers = usable;
+    const SessionActions opened = m_shown->session.Open(StreamSession::Clock::now());
     // The picture needs the render context before the file is opened, or mpv
     // plays it without video; it is made for the first channel, once the
     // picture's window is on the screen.
@@ -457,21 +528,21 @@ void MpvPlayer::LoadCurrentUrl()
     m_loadWaitsForRenderContext = false;
     m_playlistCheck.reset();
     std::unique_ptr<HlsPlaylistCheck> prepared = std::exchange(m_preparedCheck, nullptr);
-    if (const std::optional<QString> known = m_targets.StartLoad(m_url)) {
-        Load(*known);
+    if (const std::optional<QString> known = m_targets.StartLoad(m_shown->url)) {
+        Load(*m_shown, *known);
         return;
     }
     // The engine reads whatever a server sends it: an HLS playlist is read by
     // the player first, within bounds, and the engine handed what passed.
     if (prepared)
         FollowCheck(std::move(prepared));
-    else if (IsHlsAddress(QUrl(m_url)))
-        FollowCheck(std::make_unique<HlsPlaylistCheck>(Network(), m_trust.SslConfiguration(), m_url, m_headers));
+    else if (IsHlsAddress(QUrl(m_shown->url)))
+        FollowCheck(std::make_unique<HlsPlaylistCheck>(Network(), m_trust.SslConfiguration(), m_shown->url, m_shown->headers));
     else
-        Load(m_url);
+        Load(*m_shown, m_shown->url);
 }
 
-void MpvPlayer::Load(const QString& url)
+void MpvPlayer::Load(EngineInstance& engine, const QString& url, bool ahead)
 {
     // The channel's headers go as options of this file alone, which the
     // engine drops when the file ends: the next channel asks with the
@@ -480,7 +551,16 @@ void MpvPlayer::Load(const QString& url)
     // commas and equals signs a referrer or user agent may hold, and the
     // position of the options among loadfile's arguments differs between
     // engine versions.
-    std::vector<EngineOption> fileOptions = EngineFileOptions(m_headers);
+    std::vector<EngineOption> fileOptions = EngineFileOptions(engine.headers);
+    if (ahead) {
+        // Kept while it waits, so that a live stream can be shown from its
+        // newest part when chosen; bounded in time and in bytes.
+        fileOptions.insert(fileOptions.end(), {{"cache", "yes"},
+                                               {"demuxer-seekable-cache", "yes"},
+                                               {"cache-secs", "10"},
+                                               {"demuxer-max-bytes", "16MiB"},
+                                               {"demuxer-max-back-bytes", "16MiB"}});
+    }
     std::vector<char*> optionNames;
     std::vector<mpv_node> optionValues;
     for (EngineOption& option : fileOptions) {
@@ -502,15 +582,15 @@ void MpvPlayer::Load(const QString& url)
                                  mpv_node{.u = {.list = &options}, .format = MPV_FORMAT_NODE_MAP}};
     mpv_node_list arguments{.num = 4, .values = argumentValues, .keys = argumentNames};
     mpv_node loadfile{.u = {.list = &arguments}, .format = MPV_FORMAT_NODE_MAP};
-    mpv_command_node_async(m_mpv.get(), 0, &loadfile);
-    m_streamHadVideo = false;
-    m_openingWatch.Start();
+    mpv_command_node_async(engine.handle.get(), 0, &loadfile);
+    engine.streamHadVideo = false;
+    engine.openingWatch.Start();
 }
 
-void MpvPlayer::StopEngine()
+void MpvPlayer::StopEngine(EngineInstance& engine)
 {
     const char* stop[] = {names::kStop, nullptr};
-    mpv_command_async(m_mpv.get(), 0, stop);
+    mpv_command_async(engine.handle.get(), 0, stop);
 }
 
 void MpvPlayer::PrepareUrl(const QString& url)
@@ -521,17 +601,155 @@ void MpvPlayer::PrepareUrl(const QString& url)
 void MpvPlayer::PrepareUrlWithHeaders(const QString& url, const StreamRequestHeaders& headers)
 {
     const StreamRequestHeaders usable = UsableHeaders(headers);
-    // Nothing to fetch for the channel playing, one whose variant is known
-    // already, or an address that is no HLS playlist.
-    const bool worthPreparing = !url.isEmpty() && (url != m_url || usable != m_headers) && !m_targets.Knows(url) &&
-                                IsHlsAddress(QUrl(url));
+    if (!StandbyHolds(url, usable))
+        ReleaseStandby();
+    // Nothing to prepare for the channel playing. The playlists are fetched
+    // for an HLS address whose variant is not known yet; any other channel
+    // is only opened ahead, where it can be.
+    const bool other = !url.isEmpty() && (url != m_shown->url || usable != m_shown->headers);
+    const bool checkPlaylists = other && !m_targets.Knows(url) && IsHlsAddress(QUrl(url));
+    const bool worthPreparing = checkPlaylists || (other && CanOpenAhead());
     if (m_preparation == nullptr) {
         if (!worthPreparing)
             return;
         m_preparation = std::make_unique<ChannelPreparation>(Network(), m_trust.SslConfiguration(),
                                                              m_options.preparation);
+        connect(m_preparation.get(), &ChannelPreparation::ready, this, &MpvPlayer::OpenSelectedAhead);
     }
-    m_preparation->Select(worthPreparing ? url : QString(), worthPreparing ? usable : StreamRequestHeaders{});
+    m_preparation->Select(worthPreparing ? url : QString(), worthPreparing ? usable : StreamRequestHeaders{},
+                          checkPlaylists);
+}
+
+bool MpvPlayer::CanOpenAhead() const
+{
+    // Beside a channel playing, with a picture to show it in, and never on a
+    // machine short of memory.
+    return m_video != nullptr && m_video->hasRenderContext() && !m_videoUnavailable &&
+           m_shown->session.IsStreamRunning() && !m_options.shortOfMemory();
+}
+
+bool MpvPlayer::EnsureStandby()
+{
+    if (m_standby == nullptr) {
+        mpv_handle* handle = CreateHandle(m_options, m_trust);
+        if (handle == nullptr)
+            return false;
+        m_standby = MakeInstance(handle);
+        mpv_set_wakeup_callback(handle, &MpvPlayer::OnWakeup, m_standby.get());
+    }
+    // Without a render context of its own the engine would open the channel
+    // without its picture.
+    return m_video->surface()->AddEngine(m_standby->handle.get());
+}
+
+void MpvPlayer::OpenSelectedAhead()
+{
+    const QString url = m_preparation->address();
+    if (url.isEmpty() || StandbyHolds(url, m_preparation->headers()) || !CanOpenAhead() || !EnsureStandby())
+        return;
+    EngineInstance& standby = *m_standby;
+    standby.url = url;
+    standby.headers = m_preparation->headers();
+    m_standbyTarget.reset();
+    // What the engine is handed, as a play would: the variant known or just
+    // checked, the address that failed its check (the engine names why), or
+    // the address itself.
+    QString engineUrl = url;
+    const HlsPlaylistCheck* check = m_preparation->check();
+    const std::optional<HlsPlaylistCheck::Outcome> outcome =
+        check != nullptr ? check->outcome() : std::optional<HlsPlaylistCheck::Outcome>();
+    if (m_targets.Knows(url)) {
+        engineUrl = m_targets.TargetOf(url).url;
+    } else if (outcome == HlsPlaylistCheck::Outcome::Passed) {
+        m_standbyTarget = check->target();
+        engineUrl = check->target().url;
+    } else if (outcome == HlsPlaylistCheck::Outcome::Failed) {
+        engineUrl = check->target().url;
+    }
+    Apply(standby, standby.session.Open(StreamSession::Clock::now()));
+    m_standbyUnchosen.start();
+    m_memoryLook.start();
+    if (outcome == HlsPlaylistCheck::Outcome::TooLarge) {
+        Apply(standby, standby.session.PlaylistTooLarge());
+        return;
+    }
+    // Never heard, and still until it is chosen.
+    SetEngineFlag(standby, names::kMute, true);
+    SetEngineFlag(standby, names::kPause, true);
+    Load(standby, engineUrl, true);
+}
+
+bool MpvPlayer::StandbyHolds(const QString& url, const StreamRequestHeaders& usable) const
+{
+    return m_standby != nullptr && !url.isEmpty() && m_standby->url == url && m_standby->headers == usable;
+}
+
+void MpvPlayer::ShowStandby()
+{
+    m_standbyUnchosen.stop();
+    m_memoryLook.stop();
+    m_playlistCheck.reset();
+    m_preparedCheck.reset();
+    m_loadWaitsForRenderContext = false;
+    if (m_standbyTarget)
+        m_targets.Remember(m_standby->url, *std::exchange(m_standbyTarget, std::nullopt));
+    std::swap(m_shown, m_standby);
+    EngineInstance& shown = *m_shown;
+    // Heard as the viewer set it, and running.
+    SetEngineFlag(shown, names::kMute, m_muted);
+    double volume = m_volume;
+    mpv_set_property_async(shown.handle.get(), 0, names::kVolume, MPV_FORMAT_DOUBLE, &volume);
+    SetEngineFlag(shown, names::kPause, false);
+    m_video->surface()->ShowEngine(shown.handle.get());
+    JumpToLiveEdge();
+    // The channel before falls silent at once and lets its stream go.
+    EngineInstance& before = *m_standby;
+    SetEngineFlag(before, names::kMute, true);
+    before.url.clear();
+    before.headers = {};
+    Apply(before, before.session.Stop());
+    before.openingWatch.Stop();
+    Apply(shown, shown.session.Shown());
+}
+
+void MpvPlayer::ReleaseStandby()
+{
+    m_standbyUnchosen.stop();
+    m_memoryLook.stop();
+    m_standbyTarget.reset();
+    if (m_standby == nullptr || m_standby->url.isEmpty())
+        return;
+    m_standby->url.clear();
+    m_standby->headers = {};
+    Apply(*m_standby, m_standby->session.Stop());
+    m_standby->openingWatch.Stop();
+}
+
+void MpvPlayer::JumpToLiveEdge()
+{
+    // A live stream opened ahead kept reading while it waited; the viewer
+    // wants it as it is now, so it starts from the newest part it holds (the
+    // keyframe that begins its last segment). A stream with an end starts
+    // where it is.
+    mpv_handle* mpv = m_shown->handle.get();
+    double duration = 0;
+    double cachedUntil = 0;
+    if (!m_shown->session.sawFirstPicture() || mpv_get_property(mpv, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 ||
+        mpv_get_property(mpv, "demuxer-cache-time", MPV_FORMAT_DOUBLE, &cachedUntil) < 0 ||
+        cachedUntil <= m_shown->timePosition)
+        return;
+    const QByteArray target = QByteArray::number(cachedUntil, 'f', 3);
+    const char* seek[] = {"seek", target.constData(), "absolute+keyframes", nullptr};
+    mpv_command_async(mpv, 0, seek);
+}
+
+std::optional<bool> MpvPlayer::ReadEngineFlag(bool standby, const char* name) const
+{
+    const EngineInstance* engine = standby ? m_standby.get() : m_shown.get();
+    int flag = 0;
+    if (engine == nullptr || mpv_get_property(engine->handle.get(), name, MPV_FORMAT_FLAG, &flag) < 0)
+        return std::nullopt;
+    return flag != 0;
 }
 
 QNetworkAccessManager& MpvPlayer::Network()
@@ -544,7 +762,7 @@ QNetworkAccessManager& MpvPlayer::Network()
 void MpvPlayer::FollowCheck(std::unique_ptr<HlsPlaylistCheck> check)
 {
     // Meanwhile the channel before falls silent.
-    StopEngine();
+    StopEngine(*m_shown);
     m_playlistCheck = std::move(check);
     connect(m_playlistCheck.get(), &HlsPlaylistCheck::finished, this, &MpvPlayer::OnPlaylistChecked);
 }
@@ -553,19 +771,19 @@ void MpvPlayer::OnPlaylistChecked(HlsPlaylistCheck::Outcome outcome)
 {
     // The check goes when this returns; read what is needed of it first.
     const std::unique_ptr<HlsPlaylistCheck> check = std::move(m_playlistCheck);
-    if (check->address() != m_url || status().state == StreamState::Failed)
+    if (check->address() != m_shown->url || status().state == StreamState::Failed)
         return;
     switch (outcome) {
     case HlsPlaylistCheck::Outcome::Passed:
-        m_targets.Remember(m_url, check->target());
-        Load(check->target().url);
+        m_targets.Remember(m_shown->url, check->target());
+        Load(*m_shown, check->target().url);
         return;
     case HlsPlaylistCheck::Outcome::TooLarge:
-        Apply(m_session.PlaylistTooLarge());
+        Apply(m_shown->session.PlaylistTooLarge());
         return;
     case HlsPlaylistCheck::Outcome::Failed:
         // No answer, or an error: the engine, asked the same, says which.
-        Load(check->target().url);
+        Load(*m_shown, check->target().url);
         return;
     }
 }
@@ -573,22 +791,22 @@ void MpvPlayer::OnPlaylistChecked(HlsPlaylistCheck::Outcome outcome)
 void MpvPlayer::Close()
 {
     Stop();
-    m_url.clear();
-    m_headers = {};
-    Apply(m_session.Close());
+    m_shown->url.clear();
+    m_shown->headers = {};
+    Apply(m_shown->session.Close());
 }
 
 void MpvPlayer::TogglePaused()
 {
-    SetPaused(m_session.IsStreamRunning() && !m_session.paused());
+    SetPaused(m_shown->session.IsStreamRunning() && !m_shown->session.paused());
 }
 
 void MpvPlayer::SetPaused(bool paused)
 {
     // Resuming a stopped, failed or ended channel opens it again.
-    if (!paused && !m_session.IsStreamRunning()) {
-        if (!m_url.isEmpty())
-            SetUrlWithHeaders(m_url, m_headers);
+    if (!paused && !m_shown->session.IsStreamRunning()) {
+        if (!m_shown->url.isEmpty())
+            SetUrlWithHeaders(m_shown->url, m_shown->headers);
         else if (m_startRequest)
             m_startRequest();
         return;
@@ -601,9 +819,9 @@ void MpvPlayer::SetPaused(bool paused)
 StreamDetails MpvPlayer::streamDetails() const
 {
     StreamDetails details;
-    if (!m_session.IsStreamRunning())
+    if (!m_shown->session.IsStreamRunning())
         return details;
-    mpv_handle* mpv = m_mpv.get();
+    mpv_handle* mpv = m_shown->handle.get();
     const auto real = [mpv](const char* name, double unknown) {
         double value = 0;
         return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : unknown;
@@ -620,7 +838,7 @@ StreamDetails MpvPlayer::streamDetails() const
         mpv_free(value);
         return converted;
     };
-    details.pictureSize = m_videoSize;
+    details.pictureSize = m_shown->videoSize;
     // The container's rate where it states one; MPEG-TS often does not, and
     // then the rate the frames come at.
     details.framesPerSecond = real(names::kFramesPerSecond, real(names::kEstimatedFramesPerSecond, -1));
@@ -638,7 +856,7 @@ StreamDetails MpvPlayer::streamDetails() const
     const std::optional<std::int64_t> audioBits = integer(names::kAudioBitrate);
     if (videoBits || audioBits)
         details.bitsPerSecond = videoBits.value_or(0) + audioBits.value_or(0);
-    const PlayTarget target = m_targets.TargetOf(m_url);
+    const PlayTarget target = m_targets.TargetOf(m_shown->url);
     details.variant = target.variant;
     details.variants = target.variants;
     details.secondsBuffered = real(names::kCacheDuration, -1);
@@ -652,10 +870,10 @@ StreamDetails MpvPlayer::streamDetails() const
 std::vector<AudioTrack> MpvPlayer::audioTracks() const
 {
     std::vector<AudioTrack> tracks;
-    if (!m_session.IsStreamRunning())
+    if (!m_shown->session.IsStreamRunning())
         return tracks;
     mpv_node list{};
-    if (mpv_get_property(m_mpv.get(), names::kTrackList, MPV_FORMAT_NODE, &list) < 0)
+    if (mpv_get_property(m_shown->handle.get(), names::kTrackList, MPV_FORMAT_NODE, &list) < 0)
         return tracks;
     if (list.format == MPV_FORMAT_NODE_ARRAY) {
         for (int i = 0; i < list.u.list->num; ++i) {
@@ -694,7 +912,7 @@ void MpvPlayer::SelectAudioTrack(int id)
     if (std::none_of(tracks.begin(), tracks.end(), [id](const AudioTrack& track) { return track.id == id; }))
         return;
     std::int64_t value = id;
-    mpv_set_property_async(m_mpv.get(), 0, names::kAudioTrack, MPV_FORMAT_INT64, &value);
+    mpv_set_property_async(m_shown->handle.get(), 0, names::kAudioTrack, MPV_FORMAT_INT64, &value);
 }
 
 void MpvPlayer::NotifyChange()

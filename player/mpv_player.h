@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
 
 #include "player/channel_preparation.h"
+#include "player/engine_instance.h"
 #include "player/hls_targets.h"
-#include "player/opening_memory_watch.h"
 #include "player/player_control.h"
 #include "player/player_transport.h"
 #include "player/hls_playlist_check.h"
+#include "player/memory_shortage.h"
 #include "player/stream_request_headers.h"
 #include "player/stream_session.h"
 #include "player/stream_status.h"
@@ -44,9 +46,12 @@ struct MpvPlayerOptions {
     int firstFrameDeadlineSeconds = 8;
     // A playing stream that has waited this long for data has stalled.
     int stallDeadlineSeconds = 8;
-    // When a selected channel is fetched ahead of its play, and for how long
-    // that stays good to play from.
+    // When a selected channel is fetched and opened ahead of its play, and
+    // for how long that stays good to play from.
     ChannelPreparation::Timing preparation{};
+    // Asked before a channel is opened ahead and once a second while one is:
+    // nothing is opened ahead on a machine short of memory.
+    std::function<bool()> shortOfMemory = MachineIsShortOfMemory;
 };
 
 // The player: PlayerControl on libmpv, with its picture and control bar.
@@ -56,8 +61,20 @@ struct MpvPlayerOptions {
 // with the engine's events), HlsTargets (which playlist of a channel the
 // engine is handed), HlsPlaylistCheck (a channel's playlists read within
 // bounds first) and ChannelPreparation (a selected channel checked ahead).
-// This class holds the engine handle, the widgets and the timers, and
-// translates between them and those parts.
+// This class holds the engine instances (EngineInstance), the widgets and the
+// timers, and translates between them and those parts.
+//
+// Opening ahead
+//   A channel selected for a moment (not the one playing) is opened by a
+//   second engine instance, the standby, paused and muted, with a render
+//   context of its own in the picture's window, so that its first picture is
+//   decoded before it is chosen. Choosing it swaps the instances: the standby
+//   is shown and heard at once (a live stream from its newest part), and the
+//   one before is stopped and becomes the standby. One channel at a time, and
+//   only beside a channel playing; the standby lets go of its stream when the
+//   selection moves on, after Timing::freshForMs unchosen, when playing stops
+//   and when the machine is short of memory. What it met on the way (a
+//   failure and its reason) is what choosing it shows.
 //
 // Threading
 //   libmpv decodes, streams and plays sound on threads of its own. Everything
@@ -71,11 +88,13 @@ struct MpvPlayerOptions {
 //   network is called synchronously.
 //
 // Context and handle lifecycle
-//   create:  Create() makes the mpv handle, sets every option of
+//   create:  Create() makes the first mpv handle, sets every option of
 //            EngineOptions and initialises it (nullptr when it cannot), then
 //            the picture's native window; its OpenGL render context is made
 //            when that window is first exposed. The wakeup callback is set
-//            last, once everything it reaches exists.
+//            last, once everything it reaches exists. The standby's handle
+//            is made alike when it is first needed, its render context
+//            in the same OpenGL context.
 //   load:    SetUrl() waits for the render context (the engine plays without
 //            video if a file is loaded before it exists), then loads what
 //            HlsTargets knows for the address. An HLS address never known
@@ -92,10 +111,10 @@ struct MpvPlayerOptions {
 //            Every HTTPS request, the engine's and the playlist fetch's, is
 //            verified against the same certificates (StreamTrust), read from
 //            the environment when the player is created.
-//   destroy: the destructor clears the wakeup callback, stops the stream and
-//            waits briefly for its end of file, frees the render context, then
-//            destroys the handle: freeing the render context while video runs
-//            costs a quarter of a second, and it must go before the handle.
+//   destroy: the destructor clears the wakeup callbacks, stops the streams and
+//            waits briefly for their end of file, frees the render contexts,
+//            then destroys the handles: freeing a render context while video
+//            runs costs a quarter of a second, and it must go before its handle.
 class MpvPlayer final : public QWidget, public PlayerControl, public PlayerTransport {
     Q_OBJECT
 public:
@@ -124,7 +143,7 @@ public:
 
     void SetPaused(bool paused) override;
     void TogglePaused() override;
-    const StreamStatus& status() const override { return m_session.status(); }
+    const StreamStatus& status() const override { return m_shown->session.status(); }
     void ShowBarInFullScreen(bool shown) override;
     void SetChangeListener(std::function<void()> listener) override { m_changeListener = std::move(listener); }
     void PrepareUrl(const QString& url) override;
@@ -139,8 +158,13 @@ public:
     {
         return m_preparation != nullptr && m_preparation->IsReady(url, UsableHeaders(headers));
     }
-    double timePosition() const { return m_timePosition; }
-    QSize videoSize() const { return m_videoSize; }
+    // The channel the standby holds, opened ahead; empty when it holds none.
+    QString openedAhead() const { return m_standby != nullptr ? m_standby->url : QString(); }
+    const StreamStatus* openedAheadStatus() const { return m_standby != nullptr ? &m_standby->session.status() : nullptr; }
+    // A flag property as the engine shown, or the standby, holds it now.
+    std::optional<bool> ReadEngineFlag(bool standby, const char* name) const;
+    double timePosition() const { return m_shown->timePosition; }
+    QSize videoSize() const { return m_shown->videoSize; }
     bool isFullScreen() const { return m_fullScreen; }
 
 signals:
@@ -148,23 +172,34 @@ signals:
     void fullScreenChanged(bool fullScreen);
 
 private:
-    struct MpvHandleDeleter {
-        void operator()(mpv_handle* handle) const;
-    };
-
     MpvPlayer(mpv_handle* handle, StreamTrust trust, const MpvPlayerOptions& options, QWidget* parent);
 
+    // A handle with every option set, initialised, its properties observed;
+    // nullptr when it cannot be.
+    static mpv_handle* CreateHandle(const MpvPlayerOptions& options, const StreamTrust& trust);
+    std::unique_ptr<EngineInstance> MakeInstance(mpv_handle* handle);
     static void OnWakeup(void* context);
-    void DrainEvents();
-    void HandleEvent(const mpv_event& event);
-    void HandlePropertyChange(const mpv_event_property& property);
+    void DrainEvents(EngineInstance& engine);
+    void HandleEvent(EngineInstance& engine, const mpv_event& event);
+    void HandlePropertyChange(EngineInstance& engine, const mpv_event_property& property);
     static EngineEnd EndOf(const mpv_event_end_file& end);
-    // Carries out what the session asks for after an event.
-    void Apply(const SessionActions& actions);
+    // Carries out what an instance's session asks for after an event; of the
+    // standby only what concerns its own stream.
+    void Apply(EngineInstance& engine, const SessionActions& actions);
+    void Apply(const SessionActions& actions) { Apply(*m_shown, actions); }
+    bool IsShown(const EngineInstance& engine) const { return &engine == m_shown.get(); }
     void ShowStatus();
     void LoadCurrentUrl();
-    void Load(const QString& url);
-    void StopEngine();
+    void Load(EngineInstance& engine, const QString& url, bool ahead = false);
+    void StopEngine(EngineInstance& engine);
+    // Opening ahead.
+    bool CanOpenAhead() const;
+    bool EnsureStandby();
+    void OpenSelectedAhead();
+    bool StandbyHolds(const QString& url, const StreamRequestHeaders& usable) const;
+    void ShowStandby();
+    void ReleaseStandby();
+    void JumpToLiveEdge();
     QNetworkAccessManager& Network();
     // The engine is handed the channel once its playlists passed the check.
     void FollowCheck(std::unique_ptr<HlsPlaylistCheck> check);
@@ -173,12 +208,18 @@ private:
     void LeaveFullScreen();
     void UpdateBarVisibility();
     void SetFlag(const char* name, bool value);
+    void SetEngineFlag(EngineInstance& engine, const char* name, bool value);
 
     // Outlives the handle: the engine reads the certificates file it names
     // whenever it opens a connection.
     StreamTrust m_trust;
-    std::unique_ptr<mpv_handle, MpvHandleDeleter> m_mpv;
     MpvPlayerOptions m_options;
+    std::unique_ptr<EngineInstance> m_shown;
+    std::unique_ptr<EngineInstance> m_standby;  // made for the first channel opened ahead
+    // What the standby was handed for its channel, remembered once it is chosen.
+    std::optional<PlayTarget> m_standbyTarget;
+    QTimer m_standbyUnchosen;
+    QTimer m_memoryLook;
     MpvVideoWidget* m_video = nullptr;
     PlayerControlBar* m_bar = nullptr;
     KeepScreenAwake* m_keepAwake = nullptr;  // none when headless
@@ -186,14 +227,7 @@ private:
     QTimer m_stallDeadline;
     // A while after a stream has ended, its freed memory goes back to the system.
     QTimer m_returnFreedMemory;
-    OpeningMemoryWatch m_openingWatch;
-    std::atomic<bool> m_drainQueued{false};
 
-    StreamSession m_session;
-    QString m_url;
-    // Of the channel at m_url, usable ones only: its checks, its loads and
-    // its retries ask with them.
-    StreamRequestHeaders m_headers;
     HlsTargets m_targets;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<HlsPlaylistCheck> m_playlistCheck;  // of the channel playing, if any
@@ -210,9 +244,6 @@ private:
     std::function<void()> m_startRequest;
     bool m_fullScreen = false;
     Qt::WindowStates m_windowStateBeforeFullScreen;
-    double m_timePosition = 0.0;
-    QSize m_videoSize;
-    bool m_streamHadVideo = false;  // the stream loaded last showed a picture of some size
 };
 
 }  // namespace vantelo

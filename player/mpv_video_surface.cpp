@@ -3,6 +3,8 @@
 
 #include <mpv/render_gl.h>
 
+#include <algorithm>
+
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -23,7 +25,7 @@ void MpvVideoSurface::RenderContextDeleter::operator()(mpv_render_context* conte
     mpv_render_context_free(context);
 }
 
-MpvVideoSurface::MpvVideoSurface(mpv_handle* mpv) : m_mpv(mpv)
+MpvVideoSurface::MpvVideoSurface(mpv_handle* mpv) : m_firstMpv(mpv)
 {
     setSurfaceType(QSurface::OpenGLSurface);
     setFlag(Qt::WindowTransparentForInput);
@@ -31,18 +33,20 @@ MpvVideoSurface::MpvVideoSurface(mpv_handle* mpv) : m_mpv(mpv)
 
 MpvVideoSurface::~MpvVideoSurface()
 {
-    ReleaseRenderContext();
+    ReleaseRenderContexts();
 }
 
-void MpvVideoSurface::ReleaseRenderContext()
+void MpvVideoSurface::ReleaseRenderContexts()
 {
-    if (!m_renderContext)
+    if (m_renderers.empty())
         return;
-    // Clear the callback first: mpv must not call into a window that is going.
-    mpv_render_context_set_update_callback(m_renderContext.get(), nullptr, nullptr);
+    // Clear the callbacks first: mpv must not call into a window that is going.
+    for (Renderer& renderer : m_renderers)
+        mpv_render_context_set_update_callback(renderer.context.get(), nullptr, nullptr);
     // mpv frees its textures in the render context's GL context.
     const bool current = m_glContext->makeCurrent(this);
-    m_renderContext.reset();
+    m_shown = nullptr;
+    m_renderers.clear();
     if (current)
         m_glContext->doneCurrent();
 }
@@ -57,6 +61,19 @@ void MpvVideoSurface::CreateRenderContext()
         emit renderContextFailed();
         return;
     }
+    const bool made = MakeRenderer(m_firstMpv);
+    m_glContext->doneCurrent();
+    if (!made) {
+        emit renderContextFailed();
+        return;
+    }
+    m_shown = m_renderers.front().context.get();
+    emit renderContextReady();
+}
+
+// With the window's GL context current.
+bool MpvVideoSurface::MakeRenderer(mpv_handle* mpv)
+{
     mpv_opengl_init_params glInit{GetProcAddress, nullptr};
     int advancedControl = 0;
     mpv_render_param params[] = {
@@ -66,15 +83,36 @@ void MpvVideoSurface::CreateRenderContext()
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context* created = nullptr;
-    const bool made = mpv_render_context_create(&created, m_mpv, params) >= 0;
+    if (mpv_render_context_create(&created, mpv, params) < 0)
+        return false;
+    m_renderers.push_back({mpv, std::unique_ptr<mpv_render_context, RenderContextDeleter>(created)});
+    mpv_render_context_set_update_callback(created, &MpvVideoSurface::OnRenderUpdate, this);
+    return true;
+}
+
+bool MpvVideoSurface::AddEngine(mpv_handle* mpv)
+{
+    if (HasEngine(mpv))
+        return true;
+    if (m_renderers.empty() || !m_glContext->makeCurrent(this))
+        return false;
+    const bool made = MakeRenderer(mpv);
     m_glContext->doneCurrent();
-    if (!made) {
-        emit renderContextFailed();
-        return;
+    return made;
+}
+
+bool MpvVideoSurface::HasEngine(mpv_handle* mpv) const
+{
+    return std::any_of(m_renderers.begin(), m_renderers.end(),
+                       [mpv](const Renderer& renderer) { return renderer.mpv == mpv; });
+}
+
+void MpvVideoSurface::ShowEngine(mpv_handle* mpv)
+{
+    for (const Renderer& renderer : m_renderers) {
+        if (renderer.mpv == mpv)
+            m_shown = renderer.context.get();
     }
-    m_renderContext.reset(created);
-    mpv_render_context_set_update_callback(m_renderContext.get(), &MpvVideoSurface::OnRenderUpdate, this);
-    emit renderContextReady();
 }
 
 void MpvVideoSurface::exposeEvent(QExposeEvent*)
@@ -91,7 +129,7 @@ void MpvVideoSurface::ShowNothing()
     m_blank = true;
     // Black at once, without rendering: a picture the engine holds asks for
     // its own draw, which renders it.
-    if (!m_renderContext || !isExposed() || !m_glContext->makeCurrent(this))
+    if (m_shown == nullptr || !isExposed() || !m_glContext->makeCurrent(this))
         return;
     ClearToBlack();
 }
@@ -106,7 +144,7 @@ void MpvVideoSurface::Draw()
 {
     // A window that is not on the screen is not drawn; mpv waits a little for
     // each picture and then goes on without.
-    if (!m_renderContext || !isExposed() || !m_glContext->makeCurrent(this))
+    if (m_shown == nullptr || !isExposed() || !m_glContext->makeCurrent(this))
         return;
     const qreal ratio = devicePixelRatio();
     mpv_opengl_fbo fbo{static_cast<int>(m_glContext->defaultFramebufferObject()),
@@ -119,7 +157,7 @@ void MpvVideoSurface::Draw()
     };
     // Rendered even while blank: the engine holds every new picture until it
     // has been rendered, and would start the next channel that much later.
-    mpv_render_context_render(m_renderContext.get(), params);
+    mpv_render_context_render(m_shown, params);
     if (m_blank) {
         ClearToBlack();
         return;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <QWindow>
 
@@ -17,19 +18,30 @@ namespace vantelo {
 // into the rest of the window that an OpenGL widget costs (with software
 // OpenGL ~10 ms a frame, more than drawing the picture itself). It takes no
 // input: clicks and keys fall through to the widget beneath.
+//
+// Each engine instance draws through a render context of its own, all of them
+// in the window's one OpenGL context; only the engine shown is drawn. The
+// other one keeps the first picture it decoded until it is shown.
 class MpvVideoSurface final : public QWindow {
     Q_OBJECT
 public:
     explicit MpvVideoSurface(mpv_handle* mpv);
     ~MpvVideoSurface() override;
 
-    bool hasRenderContext() const { return m_renderContext != nullptr; }
+    // The first engine's, made when the window is first exposed.
+    bool hasRenderContext() const { return !m_renderers.empty(); }
+    // A render context for another engine, in the same OpenGL context; false
+    // while there is none to add it to, or when it cannot be made.
+    bool AddEngine(mpv_handle* mpv);
+    bool HasEngine(mpv_handle* mpv) const;
+    // Whose picture is drawn from now on.
+    void ShowEngine(mpv_handle* mpv);
     // Black instead of the last picture, of a channel that failed or was left,
     // until the player has a picture of the next one.
     void ShowNothing();
     void ShowPicture();
-    // Must run before the mpv handle is destroyed.
-    void ReleaseRenderContext();
+    // Must run before the mpv handles are destroyed.
+    void ReleaseRenderContexts();
 
 signals:
     void renderContextReady();
@@ -42,6 +54,7 @@ protected:
 
 private:
     void CreateRenderContext();
+    bool MakeRenderer(mpv_handle* mpv);
     void Draw();
     // Current context: the window goes black.
     void ClearToBlack();
@@ -52,10 +65,16 @@ private:
         void operator()(mpv_render_context* context) const;
     };
 
-    mpv_handle* m_mpv;
+    struct Renderer {
+        mpv_handle* mpv;
+        std::unique_ptr<mpv_render_context, RenderContextDeleter> context;
+    };
+
+    mpv_handle* m_firstMpv;
     std::unique_ptr<QOpenGLContext> m_glContext;
     bool m_renderContextTried = false;
-    std::unique_ptr<mpv_render_context, RenderContextDeleter> m_renderContext;
+    std::vector<Renderer> m_renderers;
+    mpv_render_context* m_shown = nullptr;
     std::atomic<bool> m_drawQueued{false};
     bool m_blank = false;
 };

@@ -34,9 +34,9 @@ bool MpvVideoWidget::hasRenderContext() const
     return m_surface->hasRenderContext();
 }
 
-void MpvVideoWidget::ReleaseRenderContext()
+void MpvVideoWidget::ReleaseRenderContexts()
 {
-    m_surface->ReleaseRenderContext();
+    m_surface->ReleaseRenderContexts();
 }
 
 void MpvVideoWidget::EmbedSurface()

@@ -20,7 +20,7 @@ public:
     MpvVideoSurface* surface() const { return m_surface; }
     bool hasRenderContext() const;
     // Must run before the mpv handle is destroyed.
-    void ReleaseRenderContext();
+    void ReleaseRenderContexts();
     // Puts the picture's native window in place; its OpenGL context follows
     // once it is on the screen. Not before the first channel: the context
     // loads the OpenGL driver (with software rendering some 50 MB, most of it

@@ -45,6 +45,19 @@ SessionActions StreamSession::Stop()
     return actions;
 }
 
+SessionActions StreamSession::Shown()
+{
+    SessionActions actions;
+    actions.statusChanged = true;
+    actions.stallDeadline = DeadlineOrder::Stop();
+    const bool waitsForPicture = IsStreamRunning() && !m_sawFirstPicture;
+    actions.firstFrameDeadline =
+        waitsForPicture ? DeadlineOrder::StartIn(m_deadlines.firstFrameSeconds * 1000) : DeadlineOrder::Stop();
+    actions.showPicture = m_sawFirstPicture && IsStreamRunning();
+    actions.blankPicture = !actions.showPicture;
+    return actions;
+}
+
 SessionActions StreamSession::Close()
 {
     return SetState(StreamState::Idle);

@@ -80,6 +80,10 @@ public:
     SessionActions Open(Clock::time_point now);
     SessionActions Stop();
     SessionActions Close();
+    // The stream was opened ahead, by an engine nobody saw or heard, and is
+    // now the one shown: what it got to so far is shown at once, and what it
+    // has not yet done is waited for as after Open.
+    SessionActions Shown();
 
     // The engine's events, in the order they were read from its queue.
     SessionActions LogLine(const QString& text);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <utility>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -40,14 +42,16 @@ public:
     // The paths asked for since the last call, in order.
     QStringList TakeRequests()
     {
-        m_process.waitForReadyRead(0);  // collect what the server has printed by now
-        QStringList paths;
-        while (m_process.canReadLine()) {
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith("REQUEST "))
-                paths << QString::fromUtf8(line.mid(8));
-        }
-        return paths;
+        Collect();
+        return std::exchange(m_requests, {});
+    }
+
+    // The paths of the endless streams whose connection the client closed,
+    // since the last call.
+    QStringList TakeClosedConnections()
+    {
+        Collect();
+        return std::exchange(m_closed, {});
     }
 
     ~StreamServer()
@@ -57,7 +61,22 @@ public:
     }
 
 private:
+    // What the server has printed by now.
+    void Collect()
+    {
+        m_process.waitForReadyRead(0);
+        while (m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith("REQUEST "))
+                m_requests << QString::fromUtf8(line.mid(8));
+            else if (line.startsWith("CLOSED "))
+                m_closed << QString::fromUtf8(line.mid(7));
+        }
+    }
+
     QProcess m_process;
+    QStringList m_requests;
+    QStringList m_closed;
 };
 
 }  // namespace vantelo::test

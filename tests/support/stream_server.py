@@ -129,6 +129,9 @@ class Handler(SimpleHTTPRequestHandler):
                 self.wfile.flush()
                 time.sleep(1)
             return
+        if path == "/live.ts":
+            self.send_live_stream()
+            return
         if path == "/garbage.ts":
             data = random.Random(7).randbytes(512 * 1024)
             self.send_response(200)
@@ -175,6 +178,27 @@ class Handler(SimpleHTTPRequestHandler):
             self.send_expiring(path)
             return
         super().do_GET()
+
+    def send_live_stream(self):
+        """stream.ts over and over at the pace it plays, as a live channel
+        sends; says when the player let go of the connection."""
+        with open(os.path.join(self.server.root, "stream.ts"), "rb") as f:
+            data = f.read()
+        seconds = float(os.environ.get("STREAM_TS_SECONDS", "8.02"))
+        chunk = 16 * 1024
+        pause = seconds * chunk / len(data)
+        self.send_response(200)
+        self.send_header("Content-Type", "video/mp2t")
+        self.end_headers()
+        try:
+            while True:
+                for start in range(0, len(data), chunk):
+                    self.wfile.write(data[start:start + chunk])
+                    self.wfile.flush()
+                    time.sleep(pause)
+        except OSError:
+            if self.server.log_requests:
+                print("CLOSED /live.ts", flush=True)
 
     def send_playlist(self, text):
         body = text.encode()
