@@ -52,6 +52,47 @@ mpv_node TextNode(QByteArray& text)
     return mpv_node{.u = {.string = text.data()}, .format = MPV_FORMAT_STRING};
 }
 
+// Whether the stream the engine opened ahead is live. Opened ahead, every
+// stream counts as seekable in what the engine keeps; one that is so only
+// there is live when it is an HLS playlist (a finished one can be seeked in
+// by itself) or has no length (an endless download).
+bool IsLive(mpv_handle* mpv, bool hls)
+{
+    int onlyInWhatIsKept = 0;
+    if (mpv_get_property(mpv, "partially-seekable", MPV_FORMAT_FLAG, &onlyInWhatIsKept) < 0 || onlyInWhatIsKept == 0)
+        return false;
+    std::int64_t size = 0;
+    return hls || mpv_get_property(mpv, "file-size", MPV_FORMAT_INT64, &size) < 0;
+}
+
+// The end of the last part of the stream the engine keeps and can seek in.
+std::optional<double> NewestKeptPosition(mpv_handle* mpv)
+{
+    mpv_node state{};
+    if (mpv_get_property(mpv, "demuxer-cache-state", MPV_FORMAT_NODE, &state) < 0)
+        return std::nullopt;
+    std::optional<double> newest;
+    const auto field = [](const mpv_node& map, std::string_view key) -> const mpv_node* {
+        if (map.format != MPV_FORMAT_NODE_MAP)
+            return nullptr;
+        for (int i = 0; i < map.u.list->num; ++i) {
+            if (key == map.u.list->keys[i])
+                return &map.u.list->values[i];
+        }
+        return nullptr;
+    };
+    const mpv_node* ranges = field(state, "seekable-ranges");
+    if (ranges != nullptr && ranges->format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < ranges->u.list->num; ++i) {
+            const mpv_node* end = field(ranges->u.list->values[i], "end");
+            if (end != nullptr && end->format == MPV_FORMAT_DOUBLE)
+                newest = std::max(newest.value_or(end->u.double_), end->u.double_);
+        }
+    }
+    mpv_free_node_contents(&state);
+    return newest;
+}
+
 }  // namespace
 
 void EngineInstance::HandleDeleter::operator()(mpv_handle* handle) const
@@ -554,9 +595,12 @@ void MpvPlayer::Load(EngineInstance& engine, const QString& url, bool ahead)
     std::vector<EngineOption> fileOptions = EngineFileOptions(engine.headers);
     if (ahead) {
         // Kept while it waits, so that a live stream can be shown from its
-        // newest part when chosen; bounded in time and in bytes.
+        // newest part when chosen (the engine seeks in a live stream only
+        // within what it keeps, and only when told it may); bounded in time
+        // and in bytes.
         fileOptions.insert(fileOptions.end(), {{"cache", "yes"},
                                                {"demuxer-seekable-cache", "yes"},
+                                               {"force-seekable", "yes"},
                                                {"cache-secs", "10"},
                                                {"demuxer-max-bytes", "16MiB"},
                                                {"demuxer-max-back-bytes", "16MiB"}});
@@ -731,16 +775,14 @@ void MpvPlayer::JumpToLiveEdge()
     // wants it as it is now, so it starts from the newest part it holds (the
     // keyframe that begins its last segment). A stream with an end starts
     // where it is.
-    mpv_handle* mpv = m_shown->handle.get();
-    double duration = 0;
-    double cachedUntil = 0;
-    if (!m_shown->session.sawFirstPicture() || mpv_get_property(mpv, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 ||
-        mpv_get_property(mpv, "demuxer-cache-time", MPV_FORMAT_DOUBLE, &cachedUntil) < 0 ||
-        cachedUntil <= m_shown->timePosition)
+    if (!m_shown->session.sawFirstPicture() || !IsLive(m_shown->handle.get(), IsHlsAddress(QUrl(m_shown->url))))
         return;
-    const QByteArray target = QByteArray::number(cachedUntil, 'f', 3);
+    const std::optional<double> newest = NewestKeptPosition(m_shown->handle.get());
+    if (!newest || *newest <= m_shown->timePosition)
+        return;
+    const QByteArray target = QByteArray::number(*newest, 'f', 3);
     const char* seek[] = {"seek", target.constData(), "absolute+keyframes", nullptr};
-    mpv_command_async(mpv, 0, seek);
+    mpv_command_async(m_shown->handle.get(), 0, seek);
 }
 
 std::optional<bool> MpvPlayer::ReadEngineFlag(bool standby, const char* name) const

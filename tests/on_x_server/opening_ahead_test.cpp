@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +39,8 @@ private slots:
     void init();
     void aSelectedChannelIsShownWhenChosenWithoutAskingAgain_data();
     void aSelectedChannelIsShownWhenChosenWithoutAskingAgain();
+    void aLiveChannelIsShownFromItsNewestPart_data();
+    void aLiveChannelIsShownFromItsNewestPart();
     void theStandbyLetsItsStreamGo_data();
     void theStandbyLetsItsStreamGo();
     void aChannelThatFailedAheadShowsItsReasonAtOnce_data();
@@ -142,6 +145,44 @@ void OpeningAheadTest::aSelectedChannelIsShownWhenChosenWithoutAskingAgain()
 
     // Played again the usual way afterwards: the shown instance goes on serving.
     QVERIFY(Plays(*player, kPlaying));
+}
+
+void OpeningAheadTest::aLiveChannelIsShownFromItsNewestPart_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("jumps");
+    QTest::newRow("live MPEG-TS") << kLive << true;
+    QTest::newRow("MPEG-TS file") << kServer + QStringLiteral("/two-languages.ts") << false;
+    QTest::newRow("finished HLS") << kServer + QStringLiteral("/master.m3u8") << false;
+}
+
+// A live channel kept reading while it waited: chosen, it is shown from the
+// newest part it holds, not from where it was opened; a stream with an end
+// starts where it was opened. The server sends the live one at the pace it
+// plays, so its position runs ahead of the time it has played only when it
+// jumped.
+void OpeningAheadTest::aLiveChannelIsShownFromItsNewestPart()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, jumps);
+    auto player = PlayingPlayer();
+    QVERIFY(player);
+    player->PrepareUrl(url);
+    QVERIFY(OpenedAhead(*player, url));
+    QTest::qWait(3000);
+    QElapsedTimer sinceChosen;
+    sinceChosen.start();
+    player->SetUrl(url);
+    const double openedAt = player->timePosition();
+    const auto ahead = [&] {
+        return player->timePosition() - openedAt - static_cast<double>(sinceChosen.elapsed()) / 1000.0;
+    };
+    if (jumps) {
+        QTRY_VERIFY2_WITH_TIMEOUT(ahead() >= 1.5, qPrintable(QString::number(ahead())), 5000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(player->timePosition() > openedAt, 5000);
+        QVERIFY2(ahead() < 0.5, qPrintable(QString::number(ahead())));
+    }
 }
 
 void OpeningAheadTest::theStandbyLetsItsStreamGo_data()
