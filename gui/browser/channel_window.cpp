@@ -539,27 +539,56 @@ void CChannelDlg::RefreshTexts()
 
 void CChannelDlg::PlayNeighbour(int step)
 {
-    // A viewer zapping wants a picture: channels the last check found not
-    // answering are passed over (chosen on their own, they are still tried).
-    const PassOver passOver = [this](ChannelCode code) {
-        return m_wiring.streamCheck != nullptr && m_wiring.streamCheck->KnownNotToAnswer(code);
-    };
+    const bool surfing = m_surfing.Zapped(step, ChannelSurfing::Clock::now());
+    const int row = NeighbourRow(step);
     switch (m_playedFrom) {
     case PlayedFrom::Nothing:
         return;
     case PlayedFrom::Catalogue:
-        PlayFromCatalogue(IsOwnChannelCode(m_nCurCode) ? NeighbourInFolder(m_nCurCode, step)
-                                                       : AnsweringNeighbourInCatalogueFolder(m_nCurCode, step, passOver));
-        return;
-    case PlayedFrom::Favorites: {
-        const int row = AnsweringNeighbourInFavorites(*m_wiring.favorites, m_nCurCode, m_playedRow, step, passOver);
+        PlayFromCatalogue(NeighbourCode(step));
+        break;
+    case PlayedFrom::Favorites:
         if (row < 0)
             return;
         SelectFavoriteRow(row);
         PlayFavoriteItem(m_favList->topLevelItem(row));
-        return;
+        break;
+    }
+    // The next zap in the same direction shows its channel at once.
+    if (surfing)
+        PrepareChannel(NeighbourCode(step));
+}
+
+PassOver CChannelDlg::ZappingPassesOver() const
+{
+    // A viewer zapping wants a picture: channels the last check found not
+    // answering are passed over (chosen on their own, they are still tried).
+    return [this](ChannelCode code) {
+        return m_wiring.streamCheck != nullptr && m_wiring.streamCheck->KnownNotToAnswer(code);
+    };
+}
+
+ChannelCode CChannelDlg::NeighbourCode(int step) const
+{
+    switch (m_playedFrom) {
+    case PlayedFrom::Nothing:
+        return 0;
+    case PlayedFrom::Catalogue:
+        return IsOwnChannelCode(m_nCurCode) ? NeighbourInFolder(m_nCurCode, step)
+                                            : AnsweringNeighbourInCatalogueFolder(m_nCurCode, step, ZappingPassesOver());
+    case PlayedFrom::Favorites: {
+        const int row = NeighbourRow(step);
+        return row >= 0 ? CodeOf(m_favList->topLevelItem(row)) : 0;
     }
     }
+    return 0;
+}
+
+int CChannelDlg::NeighbourRow(int step) const
+{
+    if (m_playedFrom != PlayedFrom::Favorites)
+        return -1;
+    return AnsweringNeighbourInFavorites(*m_wiring.favorites, m_nCurCode, m_playedRow, step, ZappingPassesOver());
 }
 
 void CChannelDlg::PlayFromCatalogue(ChannelCode code)

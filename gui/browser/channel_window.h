@@ -11,7 +11,9 @@
 
 #include "core/app/key_table.h"
 #include "core/app/settings_record.h"
+#include "core/browser/channel_surfing.h"
 #include "core/browser/channel_window_layout.h"
+#include "core/browser/channel_zapping.h"
 #include "core/browser/favorites_lists.h"
 #include "core/catalogue/address_table.h"
 #include "core/catalogue/channel_lists.h"
@@ -156,6 +158,11 @@ private:
     void NoteFolderRow(QTreeWidgetItem& folder) const;
     // The channel step rows after code in the same tree folder, wrapping; 0: none.
     ChannelCode NeighbourInFolder(ChannelCode code, int step) const;
+    // What zapping by step from the channel playing plays: its code (0: none),
+    // and for a channel played from the favourites its row (-1 otherwise).
+    ChannelCode NeighbourCode(int step) const;
+    int NeighbourRow(int step) const;
+    PassOver ZappingPassesOver() const;
     void OnTreeContextMenu(const QPoint& position);
     // The stream address of a catalogue or own channel; empty when none.
     QString AddressOf(ChannelCode code) const;
@@ -196,6 +203,7 @@ private:
     enum class PlayedFrom { Nothing, Catalogue, Favorites };
     PlayedFrom m_playedFrom = PlayedFrom::Nothing;
     int m_playedRow = -1;  // in the favourites
+    ChannelSurfing m_surfing;
     QHash<ChannelCode, QTreeWidgetItem*> m_leaves;  // of the tree as built now
     QTreeWidgetItem* m_ownFolder = nullptr;  // "My channels", while the tree has it
     // The own channel playing, by what outlives a change of the playlists.

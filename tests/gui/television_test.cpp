@@ -38,6 +38,7 @@ private slots:
     void pageKeysZapThroughTheFolderAndWrap();
     void zappingFollowsTheFavouritesAcrossFolders();
     void zappingBeforeAnyChannelDoesNothing();
+    void surfingOpensTheNextChannelAhead();
     void volumePauseAndFullScreenKeys();
     void typingALetterOrCtrlFOpensTheSearch();
     void shiftWithALetterOfTheKeyTableOpensNoSearch();
@@ -186,6 +187,29 @@ void TelevisionTest::zappingFollowsTheFavouritesAcrossFolders()
     QCOMPARE(m_window->favorites().size(), 2);
     m_window->television()->PlayNeighbourChannel(+1);
     QCOMPARE(m_window->windowTitle(), TitleOf(13, 40));
+}
+
+// Two zaps the same way in a row: the channel a third would play is prepared
+// (opened ahead by the player), so that surfing shows each at once. One zap,
+// or a zap back, prepares nothing beyond the channel it selects.
+void TelevisionTest::surfingOpensTheNextChannelAhead()
+{
+    const auto addressOf = [this](ChannelCode code) {
+        Channels()->PlayFromCatalogue(code);
+        return Player()->calls.last().mid(QStringLiteral("SetUrl ").size());
+    };
+    const QString first = addressOf(MakeChannelCode(1, 1));
+    const QString second = addressOf(MakeChannelCode(1, 2));
+    const QString third = addressOf(MakeChannelCode(1, 3));
+    Channels()->PlayFromCatalogue(MakeChannelCode(1, 0));
+    Player()->prepared.clear();
+    m_window->television()->PlayNeighbourChannel(+1);
+    QCOMPARE(Player()->prepared, QStringList{first});
+    m_window->television()->PlayNeighbourChannel(+1);
+    QCOMPARE(Player()->prepared, (QStringList{first, second, third}));
+    m_window->television()->PlayNeighbourChannel(-1);
+    QCOMPARE(Player()->prepared.last(), first);
+    QCOMPARE(m_window->windowTitle(), TitleOf(1, 1));
 }
 
 void TelevisionTest::zappingBeforeAnyChannelDoesNothing()
