@@ -29,8 +29,15 @@
 //   vantelo_bench_player fault CODE COUNT
 //       fault-ms: from choosing the channel to the status line's failure, with
 //       the text it shows; the channel is chosen COUNT times.
-//   vantelo_bench_player play CODE SECONDS
-//       plays for SECONDS after the first picture; then peak-rss-kb.
+//   vantelo_bench_player surf SETTLE_MS GAP_MS COUNT CODE
+//       CODE plays; SETTLE_MS after its first picture the viewer zaps to the
+//       next channel COUNT times (Page Down), each GAP_MS after the previous
+//       channel's first picture. surf-ms: from each zap to its picture.
+//   vantelo_bench_player play CODE SECONDS [SELECTED]
+//       plays for SECONDS after the first picture, SELECTED (if given)
+//       selected one second into them; then peak-rss-kb, cpu-ms (the
+//       process's CPU time from its start) and read-kb (what it read, from
+//       files and the network alike).
 //   vantelo_bench_player soak COUNT WARMUP CODE...
 //       the player headless, on the offscreen platform: COUNT channel changes
 //       through the codes in turn, each waiting for Playing or Failed (at most
@@ -42,6 +49,7 @@
 // at bench_server.py on 127.0.0.1.
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -63,6 +71,7 @@
 #include "core/platform/prompter.h"
 #include "core/platform/shell.h"
 #include "gui/app/main_window.h"
+#include "gui/app/television.h"
 #include "player/heap_memory.h"
 #include "player/mpv_player.h"
 #include "player/mpv_video_surface.h"
@@ -385,7 +394,52 @@ int Fault(ChannelCode code, int count)
     return 0;
 }
 
-int Play(ChannelCode code, int seconds)
+int Surf(int settleMs, int gapMs, int count, ChannelCode code)
+{
+    Program program(false);
+    if (!program.window->OnInitDialog() || program.player == nullptr)
+        return Fail("the windows did not start");
+    Watch watch(*program.player, program.Picture());
+    const auto shown = [&] { return watch.shownNs.has_value() || watch.failedNs.has_value(); };
+    // From its folder, as a double-click on it: zapping goes on from there.
+    program.window->channelWindow()->PlayFromCatalogue(code);
+    if (!watch.WaitUntil(shown, 20000) || !watch.shownNs)
+        return Fail("the first channel showed no picture");
+    Sleep(settleMs);
+    for (int zap = 0; zap < count; ++zap) {
+        watch.Reset();
+        const std::int64_t chosen = MonotonicNs();
+        program.window->television()->PlayNeighbourChannel(+1);
+        if (!watch.WaitUntil(shown, 20000) || !watch.shownNs)
+            return Fail(qPrintable(QStringLiteral("no picture after a zap: ") + watch.failureText));
+        Print("surf-ms", MsBetween(chosen, *watch.shownNs));
+        Sleep(gapMs);
+    }
+    return 0;
+}
+
+long ProcIoKb(const char* key)
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().toLong() / 1024;
+    }
+    return -1;
+}
+
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+int Play(ChannelCode code, int seconds, ChannelCode selected = 0)
 {
     Program program(false);
     if (!program.window->OnInitDialog() || program.player == nullptr)
@@ -395,11 +449,19 @@ int Play(ChannelCode code, int seconds)
     if (!watch.WaitUntil([&] { return watch.shownNs.has_value() || watch.failedNs.has_value(); }, 20000) ||
         !watch.shownNs)
         return Fail("no picture");
-    Sleep(seconds * 1000);
+    if (selected != 0) {
+        Sleep(1000);
+        program.Select(selected);
+        Sleep(seconds * 1000 - 1000);
+    } else {
+        Sleep(seconds * 1000);
+    }
     if (program.player->status().state != StreamState::Playing)
         return Fail(qPrintable(QStringLiteral("stopped playing: ") + StatusText(program.player->status())));
     Print("peak-rss-kb", static_cast<double>(ProcStatusKb("VmHWM")));
     Print("rss-kb", static_cast<double>(ProcStatusKb("VmRSS")));
+    Print("cpu-ms", CpuMs());
+    Print("read-kb", static_cast<double>(ProcIoKb("rchar")));
     return 0;
 }
 
@@ -460,7 +522,7 @@ int main(int argc, char** argv)
     SetUpHeap();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
-        return Fail("usage: vantelo_bench_player first-frame|zap|zap-selected|zap-rapid|fault|play|soak ...");
+        return Fail("usage: vantelo_bench_player first-frame|zap|zap-selected|zap-rapid|surf|fault|play|soak ...");
     const std::string& mode = args[0];
     if (mode == "soak" || mode == "zap-headless")
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -479,8 +541,11 @@ int main(int argc, char** argv)
             return RapidZap(std::stoi(args[1]), std::stoi(args[2]), Codes(args, 3));
         if (mode == "fault" && args.size() == 3)
             return Fault(CodeArgument(args[1].c_str()), std::stoi(args[2]));
-        if (mode == "play" && args.size() == 3)
-            return Play(CodeArgument(args[1].c_str()), std::stoi(args[2]));
+        if (mode == "play" && (args.size() == 3 || args.size() == 4))
+            return Play(CodeArgument(args[1].c_str()), std::stoi(args[2]),
+                        args.size() == 4 ? CodeArgument(args[3].c_str()) : 0);
+        if (mode == "surf" && args.size() == 5)
+            return Surf(std::stoi(args[1]), std::stoi(args[2]), std::stoi(args[3]), CodeArgument(args[4].c_str()));
         if (mode == "soak" && args.size() >= 4)
             return Soak(std::stoi(args[1]), std::stoi(args[2]), Codes(args, 3));
     } catch (const std::exception& error) {
