@@ -35,9 +35,8 @@
 //       channel's first picture. surf-ms: from each zap to its picture.
 //   vantelo_bench_player play CODE SECONDS [SELECTED]
 //       plays for SECONDS after the first picture, SELECTED (if given)
-//       selected one second into them; then peak-rss-kb, cpu-ms (the
-//       process's CPU time from its start) and read-kb (what it read, from
-//       files and the network alike).
+//       selected one second into them; then peak-rss-kb and cpu-ms (the
+//       process's CPU time from its start).
 //   vantelo_bench_player soak COUNT WARMUP CODE...
 //       the player headless, on the offscreen platform: COUNT channel changes
 //       through the codes in turn, each waiting for Playing or Failed (at most
@@ -418,19 +417,6 @@ int Surf(int settleMs, int gapMs, int count, ChannelCode code)
     return 0;
 }
 
-long ProcIoKb(const char* key)
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray wanted = QByteArray(key) + ':';
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().toLong() / 1024;
-    }
-    return -1;
-}
-
 double CpuMs()
 {
     rusage usage{};
@@ -461,7 +447,6 @@ int Play(ChannelCode code, int seconds, ChannelCode selected = 0)
     Print("peak-rss-kb", static_cast<double>(ProcStatusKb("VmHWM")));
     Print("rss-kb", static_cast<double>(ProcStatusKb("VmRSS")));
     Print("cpu-ms", CpuMs());
-    Print("read-kb", static_cast<double>(ProcIoKb("rchar")));
     return 0;
 }
 

@@ -621,6 +621,60 @@ def stream_information_shows_the_stream(context):
     assert program.close() == 0
 
 
+def lines_until_quiet(lines, seconds):
+    """The lines printed within the next seconds."""
+    start = len(lines.seen)
+    try:
+        lines.wait(lambda line: False, seconds)
+    except TimeoutError:
+        pass
+    return lines.seen[start:]
+
+
+def selected_channel_waited_for_its_stream(context):
+    """A channel selected in the tree was opened only once it was chosen, so
+    every change waited for the stream. Now the channel selected beside the
+    one playing is opened ahead, hidden and silent: chosen, it shows without
+    its stream being asked for again, and the title, the media widget and the
+    screen saver follow it as after any play."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return "needs a session bus"
+    import dbus  # Debian's python3-dbus, present where a session bus is
+    saver, printed = start_ready_process([sys.executable, context.arguments.screen_saver],
+                                         "the screen-saver service")
+    server, requests, port = own_stream_server(context)
+    folder = tempfile.mkdtemp(prefix="vantelo-selected-")
+    try:
+        program = context.program().start([write_playlist(folder, port)])
+        program.choose_channel("End", "Up", "Right", "Down")
+        wait_for_title(program, "Harbour News")
+        wait_for(lambda: program.picture_moves(), 30, "the first channel's moving picture")
+        assert printed.next(10, "the inhibit request").split()[:1] == ["INHIBIT"]
+
+        # Hill Weather selected (the last row shown is Music, the one above it
+        # News' second channel): its stream is asked for while it is only selected.
+        x, y, width, height = context.desktop.client_rect(program.channels)
+        context.desktop.click(x + 60, y + 25 + 8)
+        context.desktop.keys("End", "Up")
+        wait_for_request(requests, "/stream.ts", "the selected channel's stream, asked for ahead")
+        lines_until_quiet(requests, 2)
+        context.desktop.click(x + width - 8, y + height - 17)  # the play button
+        wait_for_title(program, "Hill Weather")
+        wait_for(lambda: program.picture_moves(), 30, "the chosen channel's moving picture")
+        after = lines_until_quiet(requests, 2)
+        assert "REQUEST /stream.ts" not in after, after
+        properties = media_player_properties(dbus.SessionBus())
+        metadata = properties.Get(PLAYER_INTERFACE, "Metadata")
+        assert metadata.get("xesam:title") == "Hill Weather", metadata
+        assert properties.Get(PLAYER_INTERFACE, "PlaybackStatus") == "Playing"
+        # Still inhibited: the change of channel neither released nor asked again.
+        assert lines_until_quiet(printed, 1) == []
+        assert program.close() == 0
+    finally:
+        end_processes([saver, server])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def own_playlist_could_not_be_opened(context):
     """The user's own M3U playlist could not be opened at all; now it joins
     the tree under My channels, its channels play and zap within their
@@ -998,7 +1052,7 @@ CASES = [idle_program_loaded_opengl, language_switch_from_the_menu_crashed, alwa
          stop_left_the_last_frame, last_channel_comes_back_with_play, stream_information_shows_the_stream,
          own_playlist_could_not_be_opened, second_start_with_a_playlist, open_uri_from_the_desktop,
          playlist_at_an_address_outlives_its_server, playlist_address_answering_with_no_playlist,
-         dead_channel_stayed_dead]
+         dead_channel_stayed_dead, selected_channel_waited_for_its_stream]
 
 
 class Context:
