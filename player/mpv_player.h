@@ -64,7 +64,7 @@ struct MpvPlayerOptions {
 // This class holds the engine instances (EngineInstance), the widgets and the
 // timers, and translates between them and those parts.
 //
-// Opening ahead
+// Opening ahead (mpv_player_opening_ahead.cpp)
 //   A channel selected for a moment (not the one playing) is opened by a
 //   second engine instance, the standby, paused and muted, with a render
 //   context of its own in the picture's window, so that its first picture is
