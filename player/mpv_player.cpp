@@ -232,6 +232,8 @@ void MpvPlayer::HandleEvent(EngineInstance& engine, const mpv_event& event)
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         Apply(engine, engine.session.FirstPicture());
+        if (!IsShown(engine) && m_video != nullptr)
+            m_video->surface()->RenderUnseen(engine.handle.get());
         break;
     case MPV_EVENT_FILE_LOADED:
         Apply(engine, engine.session.FileLoaded());

@@ -199,6 +199,8 @@ private:
     bool StandbyHolds(const QString& url, const StreamRequestHeaders& usable) const;
     void ShowStandby();
     void ReleaseStandby();
+    // The standby falls silent and lets go of its stream.
+    void LetGo(EngineInstance& standby);
     void JumpToLiveEdge();
     QNetworkAccessManager& Network();
     // The engine is handed the channel once its playlists passed the check.

@@ -148,13 +148,8 @@ void MpvPlayer::ShowStandby()
     SetEngineFlag(shown, names::kPause, false);
     m_video->surface()->ShowEngine(shown.handle.get());
     JumpToLiveEdge();
-    // The channel before falls silent at once and lets its stream go.
-    EngineInstance& before = *m_standby;
-    SetEngineFlag(before, names::kMute, true);
-    before.url.clear();
-    before.headers = {};
-    Apply(before, before.session.Stop());
-    before.openingWatch.Stop();
+    // The channel before falls silent at once.
+    LetGo(*m_standby);
     Apply(shown, shown.session.Shown());
 }
 
@@ -163,12 +158,17 @@ void MpvPlayer::ReleaseStandby()
     m_standbyUnchosen.stop();
     m_memoryLook.stop();
     m_standbyTarget.reset();
-    if (m_standby == nullptr || m_standby->url.isEmpty())
-        return;
-    m_standby->url.clear();
-    m_standby->headers = {};
-    Apply(*m_standby, m_standby->session.Stop());
-    m_standby->openingWatch.Stop();
+    if (m_standby != nullptr && !m_standby->url.isEmpty())
+        LetGo(*m_standby);
+}
+
+void MpvPlayer::LetGo(EngineInstance& standby)
+{
+    SetEngineFlag(standby, names::kMute, true);
+    standby.url.clear();
+    standby.headers = {};
+    Apply(standby, standby.session.Stop());
+    standby.openingWatch.Stop();
 }
 
 void MpvPlayer::JumpToLiveEdge()

@@ -146,6 +146,19 @@ void MpvVideoSurface::Draw()
     // each picture and then goes on without.
     if (m_shown == nullptr || !isExposed() || !m_glContext->makeCurrent(this))
         return;
+    // Rendered even while blank: the engine holds every new picture until it
+    // has been rendered, and would start the next channel that much later.
+    Render(m_shown);
+    if (m_blank) {
+        ClearToBlack();
+        return;
+    }
+    m_glContext->swapBuffers(this);
+    emit frameSwapped();
+}
+
+void MpvVideoSurface::Render(mpv_render_context* context)
+{
     const qreal ratio = devicePixelRatio();
     mpv_opengl_fbo fbo{static_cast<int>(m_glContext->defaultFramebufferObject()),
                        static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), 0};
@@ -155,15 +168,19 @@ void MpvVideoSurface::Draw()
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    // Rendered even while blank: the engine holds every new picture until it
-    // has been rendered, and would start the next channel that much later.
-    mpv_render_context_render(m_shown, params);
-    if (m_blank) {
-        ClearToBlack();
+    mpv_render_context_render(context, params);
+}
+
+void MpvVideoSurface::RenderUnseen(mpv_handle* mpv)
+{
+    const auto renderer = std::find_if(m_renderers.begin(), m_renderers.end(),
+                                       [mpv](const Renderer& candidate) { return candidate.mpv == mpv; });
+    if (renderer == m_renderers.end() || renderer->context.get() == m_shown || !isExposed() ||
+        !m_glContext->makeCurrent(this))
         return;
-    }
-    m_glContext->swapBuffers(this);
-    emit frameSwapped();
+    // Into the back buffer, never swapped in: the next draw of the picture
+    // shown covers it whole.
+    Render(renderer->context.get());
 }
 
 void MpvVideoSurface::ClearToBlack()

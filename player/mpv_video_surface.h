@@ -36,6 +36,11 @@ public:
     bool HasEngine(mpv_handle* mpv) const;
     // Whose picture is drawn from now on.
     void ShowEngine(mpv_handle* mpv);
+    // Renders an engine's picture once without showing it: the first render
+    // of a stream builds the renderer's shaders (with software OpenGL and no
+    // shader cache 150-200 ms), which would otherwise fall on the moment the
+    // picture is shown.
+    void RenderUnseen(mpv_handle* mpv);
     // Black instead of the last picture, of a channel that failed or was left,
     // until the player has a picture of the next one.
     void ShowNothing();
@@ -56,6 +61,9 @@ private:
     void CreateRenderContext();
     bool MakeRenderer(mpv_handle* mpv);
     void Draw();
+    // With the GL context current: the render context's picture into the
+    // window's back buffer.
+    void Render(mpv_render_context* context);
     // Current context: the window goes black.
     void ClearToBlack();
     static void OnRenderUpdate(void* context);
