@@ -16,7 +16,15 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CX
       -DVANTELO_SANITIZE=ON
 
 suppressions="$(pwd)/tests/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:verify_asan_link_order=0"
+# intercept_tls_get_addr=0: the runtime's record of each thread's dynamic TLS
+# blocks, kept by intercepting __tls_get_addr, sometimes holds a block with a
+# garbage address for the main thread once the OpenGL driver has been loaded
+# (Mesa and LLVM load modules with thread-locals of their own); the leak check
+# at exit then reads it and crashes ("Tracer caught signal 11", exit status 1,
+# in about one run in five of a program that played a channel). Without the
+# record, dynamic TLS is not scanned for pointers, and nothing in the suite is
+# reported leaked for it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:check_initialization_order=1:verify_asan_link_order=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
