@@ -101,18 +101,22 @@ bool MpvVideoSurface::AddEngine(mpv_handle* mpv)
     return made;
 }
 
+mpv_render_context* MpvVideoSurface::RenderContextOf(mpv_handle* mpv) const
+{
+    const auto renderer = std::find_if(m_renderers.begin(), m_renderers.end(),
+                                       [mpv](const Renderer& candidate) { return candidate.mpv == mpv; });
+    return renderer == m_renderers.end() ? nullptr : renderer->context.get();
+}
+
 bool MpvVideoSurface::HasEngine(mpv_handle* mpv) const
 {
-    return std::any_of(m_renderers.begin(), m_renderers.end(),
-                       [mpv](const Renderer& renderer) { return renderer.mpv == mpv; });
+    return RenderContextOf(mpv) != nullptr;
 }
 
 void MpvVideoSurface::ShowEngine(mpv_handle* mpv)
 {
-    for (const Renderer& renderer : m_renderers) {
-        if (renderer.mpv == mpv)
-            m_shown = renderer.context.get();
-    }
+    if (mpv_render_context* context = RenderContextOf(mpv))
+        m_shown = context;
 }
 
 void MpvVideoSurface::exposeEvent(QExposeEvent*)
@@ -173,14 +177,12 @@ void MpvVideoSurface::Render(mpv_render_context* context)
 
 void MpvVideoSurface::RenderUnseen(mpv_handle* mpv)
 {
-    const auto renderer = std::find_if(m_renderers.begin(), m_renderers.end(),
-                                       [mpv](const Renderer& candidate) { return candidate.mpv == mpv; });
-    if (renderer == m_renderers.end() || renderer->context.get() == m_shown || !isExposed() ||
-        !m_glContext->makeCurrent(this))
+    mpv_render_context* context = RenderContextOf(mpv);
+    if (context == nullptr || context == m_shown || !isExposed() || !m_glContext->makeCurrent(this))
         return;
     // Into the back buffer, never swapped in: the next draw of the picture
     // shown covers it whole.
-    Render(renderer->context.get());
+    Render(context);
 }
 
 void MpvVideoSurface::ClearToBlack()

@@ -60,6 +60,8 @@ protected:
 private:
     void CreateRenderContext();
     bool MakeRenderer(mpv_handle* mpv);
+    // The render context made for an engine, or none.
+    mpv_render_context* RenderContextOf(mpv_handle* mpv) const;
     void Draw();
     // With the GL context current: the render context's picture into the
     // window's back buffer.
