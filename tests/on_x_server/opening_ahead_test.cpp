@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +30,24 @@ namespace {
 const QString kServer = QStringLiteral("http://127.0.0.1:%1").arg(test::StreamServer::kPort);
 const QString kPlaying = kServer + QStringLiteral("/stream.ts");
 const QString kLive = kServer + QStringLiteral("/live.ts");
+
+// What the X server shows in the picture's window.
+QImage PictureOnScreen(const MpvPlayer& player)
+{
+    const MpvVideoSurface* surface = player.findChild<MpvVideoWidget*>()->surface();
+    return surface->screen()->grabWindow(surface->winId()).toImage();
+}
+
+bool AllBlack(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) > 16)
+                return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -139,6 +159,8 @@ void OpeningAheadTest::aSelectedChannelIsShownWhenChosenWithoutAskingAgain()
     QCOMPARE(player->ReadEngineFlag(true, mpv_names::kMute), std::optional<bool>(true));
     QTest::qWait(1000);
     QCOMPARE(player->status().state, StreamState::Playing);
+    // The window draws the chosen channel, not the stopped one's black.
+    QVERIFY(!AllBlack(PictureOnScreen(*player)));
     requests = m_server.TakeRequests();
     for (const QString& asked : askedOnce + QStringList{QStringLiteral("/hls/index.m3u8")})
         QVERIFY2(!requests.contains(asked), qPrintable(requests.join(u' ')));
